@@ -1,0 +1,19 @@
+// The bounded loader shared by both input files.
+#include "driver/load.h"
+
+#include "driver/fail.h"
+
+Loaded load_bounded(const char* path, unsigned char (&buffer)[kLoadBound]) {
+  // "r+b": the file must exist and be writable, and no byte is translated.
+  std::FILE* stream = std::fopen(path, "r+b");
+  if (stream == nullptr) fail("Cannot open %s\n", path);
+  std::printf("Reading %s...\n", path);
+  std::size_t count = 0;
+  int byte;
+  // Every byte value is data: only end of input or the bound ends the read.
+  while (count < kLoadBound && (byte = std::getc(stream)) != EOF)
+    buffer[count++] = static_cast<unsigned char>(byte);
+  // A read error must not pass for a shorter file.
+  if (std::ferror(stream)) fail("Cannot read %s\n", path);
+  return {stream, count};
+}

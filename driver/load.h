@@ -1,0 +1,18 @@
+// Loading the start of a file into a fixed buffer.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "image/image.h"
+
+/// The open stream and the number of bytes stored.
+struct Loaded {
+  std::FILE* stream;
+  std::size_t count;
+};
+
+/// Opens `path` for update in binary mode, prints "Reading %s...\n" and reads
+/// at most kLoadBound bytes into the all-zero `buffer`; fails when the file
+/// cannot be opened or read.
+Loaded load_bounded(const char* path, unsigned char (&buffer)[kLoadBound]);

@@ -1,0 +1,90 @@
+// The program image: the in-memory copy of the start of progs.dat, the tagged
+// slots inside it, and the one way of reading and writing a slot's bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <optional>
+
+/// The most bytes read from either file; also the size of the image.
+inline constexpr std::size_t kLoadBound = 16384;
+
+/// The program file, by its name in the current directory.
+inline constexpr const char* kProgramFile = "progs.dat";
+
+/// The first bytes of progs.dat exactly as stored, and the update stream on it.
+struct ProgramImage {
+  unsigned char bytes[kLoadBound];  ///< bytes from `count` on are zero
+  std::size_t count;                ///< file bytes held, 0 to kLoadBound
+  std::FILE* stream;                ///< open from loading until write_back
+};
+
+/// A string field inside the image: `capacity` characters and a zero,
+/// followed at once by its marker.
+struct Slot {
+  std::size_t offset;
+  std::size_t capacity;
+  bool operator==(const Slot&) const = default;
+};
+
+inline constexpr std::size_t kMapCount = 10;
+inline constexpr int kMotdRows = 5;
+inline constexpr int kMotdVariants = 6;
+
+/// Where the 42 slots lie; each entry absent until a marker names it.
+struct SlotTable {
+  std::optional<Slot> suicides;
+  std::optional<Slot> motd_lines;
+  std::optional<Slot> maps[kMapCount];
+  std::optional<Slot> motd[kMotdRows][kMotdVariants];  ///< [row - 1][variant - 1]
+  bool operator==(const SlotTable&) const = default;
+};
+
+/// What an occurrence of "tag" names: its letter (0 when it names no slot)
+/// and the slot's index digits as values.
+struct MarkerName {
+  unsigned char letter;
+  int index;    ///< map index 0..9, or message row 1..5
+  int variant;  ///< message variant 1..6
+  std::size_t capacity;
+};
+
+/// Smallest p >= start with "tag" at bytes[p..p+2] inside `length` bytes.
+std::optional<std::size_t> find_tag(const unsigned char* bytes, std::size_t length,
+                                    std::size_t start);
+
+/// find_tag over the image's `count` bytes.
+std::optional<std::size_t> find_marker(const ProgramImage& image, std::size_t start);
+
+/// The slot that "tag" at `q` names by its letter and digits, all read
+/// inside `length` bytes; letter 0 when it names none.
+MarkerName name_marker(const unsigned char* bytes, std::size_t length, std::size_t q);
+
+/// Fills `table` in one forward pass; the highest valid marker of a slot decides.
+void locate_slots(const ProgramImage& image, SlotTable& table);
+
+/// True when all 42 entries of `table` are present.
+bool slots_complete(const SlotTable& table);
+
+/// Fails unless locating the slots of the filled image gives `found` again,
+/// so that no run ever moves or damages a slot.
+void check_layout(const ProgramImage& image, const SlotTable& found);
+
+/// Writes `byte` at `index` of `slot`; an index past the slot's zero byte
+/// (capacity) is not written, so no write ever reaches a marker.
+void put_slot_byte(ProgramImage& image, const Slot& slot, std::size_t index, unsigned char byte);
+
+/// Stores `length` bytes of `text` and a zero from the slot's first byte,
+/// cut at the slot's capacity.
+void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text,
+                std::size_t length);
+
+/// The byte at `index` of `slot`.
+unsigned char slot_byte(const ProgramImage& image, const Slot& slot, std::size_t index);
+
+/// Length of the slot's text: characters before its first zero, at most capacity.
+std::size_t slot_length(const ProgramImage& image, const Slot& slot);
+
+/// Writes the image's `count` bytes over the start of progs.dat and closes it;
+/// any failure of repositioning, writing or closing fails the run.
+void write_back(ProgramImage& image);

@@ -1,0 +1,106 @@
+// Laying out the message rows for NUM_USER_MOTD_LINES "0" to "5".
+#include <cstddef>
+
+#include "driver/fail.h"
+#include "motd/motd.h"
+
+namespace {
+
+// HELP-SERVER with bit 7 set on each character, as the server shows it highlighted.
+#define HELP_V1 "type \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help"
+
+// The built-in help line of each variant, without its zero.
+struct HelpLine {
+  const char* text;
+  std::size_t length;
+};
+constexpr HelpLine kHelpLines[kMotdVariants] = {
+    {HELP_V1, 36},
+    {"\x8E" HELP_V1 "\x8E", 38},
+    {"\x0E"
+     "type HELP-SERVER in console for help"
+     "\x0E",
+     38},
+    {"\x8E" HELP_V1 "\x8E", 38},
+    {"\x0E" HELP_V1 "\x0E", 38},
+    {"\x8E" HELP_V1 "\x8E", 38},
+};
+#undef HELP_V1
+
+// What a row receives: the text of another row of the same variant and a
+// line feed, a lone line feed, or nothing at all.
+constexpr int kLineFeed = 0;
+constexpr int kEmpty = -1;
+
+struct Move {
+  int row;     // the row written
+  int source;  // row whose text it receives, or kLineFeed, or kEmpty
+};
+
+// Per count, the moves of one variant in the order that reads every row
+// before anything overwrites it, and the count stored afterwards.
+struct Layout {
+  Move moves[kMotdRows];
+  unsigned char stored;
+};
+constexpr Layout kLayouts[] = {
+    {{{4, 1}, {3, kLineFeed}, {5, kLineFeed}, {1, kEmpty}, {2, kEmpty}}, '3'},  // "0"
+    {{{4, 1}, {3, kLineFeed}, {5, kLineFeed}, {1, kEmpty}, {2, kEmpty}}, '3'},  // "1"
+    {{{3, 1}, {4, 2}, {2, kLineFeed}, {5, kLineFeed}, {1, kEmpty}}, '4'},       // "2"
+    {{{4, 3}, {3, 2}, {2, 1}, {1, kLineFeed}, {5, kLineFeed}}, '5'},            // "3"
+    {{{5, 4}, {4, 3}, {3, 2}, {2, 1}, {1, kEmpty}}, '4'},                       // "4"
+    {{{5, 5}, {4, 4}, {3, 3}, {2, 2}, {1, 1}}, '5'},                            // "5"
+};
+
+const Slot& row_slot(const SlotTable& table, int row, int variant) {
+  return *table.motd[row - 1][variant - 1];
+}
+
+// Writes the source row's text and a line feed into the target row; the
+// source is read byte by byte ahead of each write, so a row may extend itself.
+void move_line(ProgramImage& image, const Slot& from, const Slot& to) {
+  std::size_t length = slot_length(image, from);
+  for (std::size_t i = 0; i < length; ++i) put_slot_byte(image, to, i, slot_byte(image, from, i));
+  put_slot_byte(image, to, length, '\n');
+  put_slot_byte(image, to, length + 1, 0);
+}
+
+}  // namespace
+
+void arrange_motd(ProgramImage& image, const SlotTable& table) {
+  const Slot& count_slot = *table.motd_lines;
+  unsigned char n = slot_byte(image, count_slot, 0);
+  if (n < '0' || n > '5') fail("Bad NUM_USER_MOTD_LINES\n");
+  int lines = n - '0';
+
+  // A full 40-character line has no room for its line feed: refuse the run
+  // before anything moves rather than write into the marker behind the slot.
+  for (int row = 1; row <= lines; ++row)
+    for (int variant = 1; variant <= kMotdVariants; ++variant) {
+      const Slot& slot = row_slot(table, row, variant);
+      if (slot_length(image, slot) >= slot.capacity)
+        fail("USER_MOTD%c_%c is longer than 39 characters\n", '0' + row, '0' + variant);
+    }
+
+  if (lines == 0)
+    for (int variant = 1; variant <= kMotdVariants; ++variant) {
+      const HelpLine& help = kHelpLines[variant - 1];
+      store_text(image, row_slot(table, 1, variant),
+                 reinterpret_cast<const unsigned char*>(help.text), help.length);
+    }
+
+  const Layout& layout = kLayouts[lines];
+  const unsigned char line_feed[] = {'\n'};
+  for (int variant = 1; variant <= kMotdVariants; ++variant)
+    for (const Move& move : layout.moves) {
+      const Slot& to = row_slot(table, move.row, variant);
+      if (move.source == kEmpty)
+        put_slot_byte(image, to, 0, 0);
+      else if (move.source == kLineFeed)
+        store_text(image, to, line_feed, 1);
+      else
+        move_line(image, row_slot(table, move.source, variant), to);
+    }
+
+  put_slot_byte(image, count_slot, 0, layout.stored);
+}

@@ -1,0 +1,169 @@
+// The userdefs.cfg parser: one function per grammar rule over one reading state.
+#include <cstddef>
+
+#include "driver/fail.h"
+#include "settings/settings.h"
+
+namespace {
+
+struct Parser {
+  const SettingsText& text;
+  const SlotTable& table;
+  ProgramImage& image;
+  std::size_t position;  // next byte to look at; only moves forward
+  int line;              // raised only by skip_blanks
+  Slot target;           // the slot chosen by the last name
+  std::size_t write;     // next index of the target slot to write
+  std::size_t capacity;  // most characters the current value may hold
+};
+
+// Every position from the terminating zero on reads as zero, also past the
+// end of the buffer, where an unclosed value at the end of the text may run.
+unsigned char at(const Parser& p, std::size_t ahead = 0) {
+  std::size_t index = p.position + ahead;
+  return index < kLoadBound ? p.text.bytes[index] : 0;
+}
+
+bool is_blank(unsigned char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+bool is_in(unsigned char byte, unsigned char low, unsigned char high) {
+  return byte >= low && byte <= high;
+}
+
+// blanks -> { ' ' | '\t' | '\r' | '\n' | '//' ... ('\n' | before a zero byte) }
+// The only place where lines are counted.
+void skip_blanks(Parser& p) {
+  for (;;) {
+    unsigned char byte = at(p);
+    if (is_blank(byte)) {
+      ++p.position;
+      if (byte == '\n') ++p.line;
+    } else if (byte == '/' && at(p, 1) == '/') {
+      for (;;) {
+        unsigned char passed = at(p);
+        ++p.position;
+        if (passed == '\n') {
+          ++p.line;
+          break;
+        }
+        if (at(p) == 0) return;  // the end of the text ends the comment
+      }
+    } else {
+      return;
+    }
+  }
+}
+
+// expected -> the byte itself
+void expect_char(Parser& p, char expected) {
+  unsigned char byte = at(p);
+  ++p.position;
+  if (byte != static_cast<unsigned char>(expected))
+    fail("Expected '%c' at line %d\n", expected, p.line);
+}
+
+// True, and the position past the word, when the text holds `word` here.
+bool accept_word(Parser& p, const char* word) {
+  std::size_t length = 0;
+  for (; word[length] != '\0'; ++length)
+    if (at(p, length) != static_cast<unsigned char>(word[length])) return false;
+  p.position += length;
+  return true;
+}
+
+void choose(Parser& p, const Slot& slot) {
+  p.target = slot;
+  p.capacity = slot.capacity;
+}
+
+// name -> 'MAX_SUICIDES' | 'NUM_USER_MOTD_LINES' | 'USER_MOTD' row '_' variant
+//       | 'USER_MAP' digit
+// A name is a prefix: whatever follows its fixed form is left for the next rule.
+void parse_name(Parser& p) {
+  if (accept_word(p, "MAX_SUICIDES")) {
+    choose(p, *p.table.suicides);
+  } else if (accept_word(p, "NUM_USER_MOTD_LINES")) {
+    choose(p, *p.table.motd_lines);
+  } else if (accept_word(p, "USER_MOTD")) {
+    unsigned char row = at(p), underscore = at(p, 1), variant = at(p, 2);
+    if (!is_in(row, '1', '5') || underscore != '_' || !is_in(variant, '1', '6'))
+      fail("Bad USER_MOTD def at line %d\n", p.line);
+    choose(p, *p.table.motd[row - '1'][variant - '1']);
+    p.position += 3;
+  } else if (accept_word(p, "USER_MAP")) {
+    unsigned char digit = at(p);
+    if (!is_in(digit, '0', '9')) fail("Bad USER_MAP def at line %d\n", p.line);
+    choose(p, *p.table.maps[digit - '0']);
+    p.position += 1;
+  } else {
+    fail("Unknown user var at line %d\n", p.line);
+  }
+}
+
+// A value that holds a slot marker would move that slot on the next run.
+void refuse_marker(const Parser& p, std::size_t length) {
+  const unsigned char* value = p.image.bytes + p.target.offset;
+  std::size_t search = 0;
+  while (std::optional<std::size_t> q = find_tag(value, length, search)) {
+    MarkerName name = name_marker(value, length, *q);
+    if (name.letter != 0)
+      fail("Reserved text \"%ctag\" in value at line %d\n", name.letter, p.line);
+    search = *q + 1;
+  }
+}
+
+// value -> '"' { character | '\"' | '\\' } '"'   (at most capacity characters)
+void parse_value(Parser& p) {
+  expect_char(p, '"');
+  std::size_t count = 0;
+  p.write = 0;
+  // The order of the tests is part of the syntax: closing quote, capacity,
+  // line feed, escape.
+  while (at(p) != '"' && count != p.capacity) {
+    if (at(p) == '\n') fail("Newline inside sting at line %d\n", p.line);
+    if (at(p) == '\\') {
+      ++p.position;
+      if (at(p) != '"' && at(p) != '\\') fail("Bad escape sequence at line %d\n", p.line);
+    }
+    put_slot_byte(p.image, p.target, p.write++, at(p));
+    ++p.position;
+    ++count;
+  }
+  if (at(p) != '"') fail("String too long at line %d\n", p.line);
+  ++p.position;
+  put_slot_byte(p.image, p.target, p.write, 0);
+  refuse_marker(p, count);
+}
+
+}  // namespace
+
+void terminate_settings(SettingsText& text, std::size_t loaded) {
+  text.bytes[loaded < kLoadBound ? loaded : kLoadBound - 1] = 0;
+}
+
+void reset_slots(ProgramImage& image, const SlotTable& table) {
+  const unsigned char three[] = {'3'}, zero[] = {'0'};
+  store_text(image, *table.suicides, three, 1);
+  store_text(image, *table.motd_lines, zero, 1);
+  for (const auto& row : table.motd)
+    for (const std::optional<Slot>& line : row) put_slot_byte(image, *line, 0, 0);
+  for (const std::optional<Slot>& map : table.maps) put_slot_byte(image, *map, 0, 0);
+}
+
+// settings -> blanks { name blanks '=' blanks value ';' blanks } (zero byte)
+void parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image) {
+  reset_slots(image, table);
+  Parser p{text, table, image, 0, 1, Slot{0, 0}, 0, 0};
+  for (;;) {
+    skip_blanks(p);
+    if (at(p) == 0) return;
+    parse_name(p);
+    skip_blanks(p);
+    expect_char(p, '=');
+    skip_blanks(p);
+    parse_value(p);
+    expect_char(p, ';');
+  }
+}

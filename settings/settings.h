@@ -1,0 +1,27 @@
+// userdefs.cfg: the settings text, the slot defaults and the parser that
+// writes each assigned value into its slot.
+#pragma once
+
+#include <cstddef>
+
+#include "image/image.h"
+
+/// The settings file, by its name in the current directory.
+inline constexpr const char* kSettingsFile = "userdefs.cfg";
+
+/// At most kLoadBound - 1 bytes of userdefs.cfg, a terminating zero, zeros after it.
+struct SettingsText {
+  unsigned char bytes[kLoadBound];
+};
+
+/// Puts the terminating zero behind the `loaded` bytes; the last byte of a
+/// full buffer gives way to it.
+void terminate_settings(SettingsText& text, std::size_t loaded);
+
+/// Stores the defaults: "3" in suicides, "0" in the line count, every message
+/// and map slot emptied by its first byte.
+void reset_slots(ProgramImage& image, const SlotTable& table);
+
+/// Resets the slots, then stores each statement's value in its slot as soon as
+/// it is read; fails on the first error with its line number.
+void parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image);

@@ -1,0 +1,119 @@
+// Process handling for the end-to-end tests: fork, exec, wait, and the files
+// that hold each stream.
+#include "run_tool.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+extern char** environ;
+
+TempDir::TempDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "varnel-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path = pattern;
+  // An unprivileged run must be able to enter the directory.
+  chmod(path.c_str(), 0777);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path, ignored);
+}
+
+void write_file(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  write_file(path, Bytes(text.begin(), text.end()));
+}
+
+Bytes read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
+
+std::string tool_from_env(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? "" : value;
+}
+
+bool can_run_unprivileged() { return geteuid() != 0 || access("/usr/bin/setpriv", X_OK) == 0; }
+
+namespace {
+
+std::vector<std::string> split_words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::string slurp(const std::string& path) {
+  Bytes bytes = read_file(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+RunResult run_varnel(const std::string& dir, const RunOptions& options) {
+  std::string binary = tool_from_env("VARNEL_BIN");
+  if (binary.empty()) throw std::runtime_error("VARNEL_BIN is not set");
+  std::vector<std::string> command;
+  if (options.unprivileged && geteuid() == 0)
+    command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  for (const std::string& word : split_words(tool_from_env("VARNEL_RUNNER")))
+    command.push_back(word);
+  command.push_back(binary);
+  for (const std::string& arg : options.args) command.push_back(arg);
+
+  // Stream files live outside the game directory, so the tool never sees them.
+  TempDir streams;
+  std::string out_path = streams.file("out"), err_path = streams.file("err");
+
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env_storage;
+  for (char** entry = environ; *entry != nullptr; ++entry) env_storage.push_back(*entry);
+  for (const std::string& entry : options.environment) env_storage.push_back(entry);
+  std::vector<char*> envp;
+  for (std::string& entry : env_storage) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int err = options.combined ? out : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int in = open("/dev/null", O_RDONLY);
+    if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    execvpe(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  int wait_status = 0;
+  if (waitpid(pid, &wait_status, 0) != pid) throw std::runtime_error("waitpid failed");
+  RunResult result;
+  result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  result.out = slurp(out_path);
+  result.err = options.combined ? "" : slurp(err_path);
+  return result;
+}

@@ -1,0 +1,46 @@
+// Running the built varnel end to end in a fresh temporary directory.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "progs_builder.h"
+
+/// A fresh directory, removed with everything in it at the end of its scope.
+struct TempDir {
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string path;
+  std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+void write_file(const std::string& path, const Bytes& bytes);
+void write_file(const std::string& path, const std::string& text);
+Bytes read_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+/// How the tool is run: with extra arguments, both streams into one file,
+/// or as an unprivileged user (so that file modes hold when tests run as root).
+struct RunOptions {
+  std::vector<std::string> args;
+  bool combined = false;
+  bool unprivileged = false;
+  std::vector<std::string> environment;  ///< extra NAME=value entries
+};
+
+struct RunResult {
+  int status;       ///< exit status, or -1 when the process did not exit normally
+  std::string out;  ///< standard output; both streams when combined
+  std::string err;  ///< standard error; empty when combined
+};
+
+/// Runs the binary named by VARNEL_BIN (through VARNEL_RUNNER when set) in `dir`.
+RunResult run_varnel(const std::string& dir, const RunOptions& options = {});
+
+/// The binary named by the environment variable `name`, "" when unset.
+std::string tool_from_env(const char* name);
+
+/// True when the run can drop to an unprivileged user, or when it is not root.
+bool can_run_unprivileged();

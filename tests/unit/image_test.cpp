@@ -1,0 +1,160 @@
+// The slot scan on small images laid out by the builder.
+#include "image/image.h"
+
+#include <gtest/gtest.h>
+
+#include "image_loader.h"
+#include "progs_builder.h"
+
+namespace {
+
+// The table entry the builder's id names.
+const std::optional<Slot>& entry(const SlotTable& table, const SlotId& id) {
+  switch (id.letter) {
+    case 's': return table.suicides;
+    case 'n': return table.motd_lines;
+    case 'l': return table.maps[id.index];
+    default: return table.motd[id.index - 1][id.variant - 1];
+  }
+}
+
+SlotTable located(const Bytes& bytes) {
+  static ProgramImage image;
+  load_image(image, bytes);
+  SlotTable table;
+  locate_slots(image, table);
+  return table;
+}
+
+TEST(LocateSlots, FindsEverySlotCapacityPlusTwoBeforeItsTag) {
+  Progs progs = complete_progs();
+  SlotTable table = located(progs.bytes);
+  EXPECT_TRUE(slots_complete(table));
+  for (std::size_t i = 0; i < all_slots().size(); ++i) {
+    const SlotId& id = all_slots()[i];
+    ASSERT_TRUE(entry(table, id)) << marker_of(id);
+    EXPECT_EQ(entry(table, id)->offset, progs.offsets[i]) << marker_of(id);
+    EXPECT_EQ(entry(table, id)->capacity, capacity_of(id)) << marker_of(id);
+  }
+}
+
+TEST(LocateSlots, OrderOfMarkersInTheFileDoesNotMatter) {
+  Bytes bytes = filler(4096);
+  std::size_t offset = 60;
+  for (std::size_t i = all_slots().size(); i-- > 0;) {
+    lay_marker(bytes, all_slots()[i], offset);
+    offset += 60;
+  }
+  SlotTable table = located(bytes);
+  EXPECT_TRUE(slots_complete(table));
+  EXPECT_EQ(table.motd[4][5]->offset, 60u);
+}
+
+TEST(LocateSlots, EachMissingSlotMakesTheTableIncomplete) {
+  for (std::size_t missing = 0; missing < all_slots().size(); ++missing) {
+    Bytes bytes = filler(4096);
+    std::size_t offset = 60;
+    for (std::size_t i = 0; i < all_slots().size(); ++i, offset += 60)
+      if (i != missing) lay_marker(bytes, all_slots()[i], offset);
+    SlotTable table = located(bytes);
+    EXPECT_FALSE(slots_complete(table)) << marker_of(all_slots()[missing]);
+    EXPECT_FALSE(entry(table, all_slots()[missing])) << marker_of(all_slots()[missing]);
+  }
+}
+
+TEST(LocateSlots, DecoysNameNoSlot) {
+  const char* decoys[] = {"mtag05", "mtag65", "mtag10", "mtag17", "mtag1x", "ltagx",
+                          "Stag",   "otag",   "ptag",   "qtag",   "rtag",   "\xf3tag"};
+  for (const char* decoy : decoys) {
+    Bytes bytes = filler(256);
+    lay_bytes(bytes, 100, decoy);
+    SlotTable table = located(bytes);
+    EXPECT_EQ(table, SlotTable{}) << decoy;
+  }
+}
+
+TEST(LocateSlots, LaterMarkerOfOneSlotDecides) {
+  Bytes bytes = filler(512);
+  lay_marker(bytes, {'s'}, 50);
+  lay_marker(bytes, {'s'}, 300);
+  lay_marker(bytes, {'m', 2, 5}, 100);
+  lay_marker(bytes, {'m', 2, 5}, 400);
+  SlotTable table = located(bytes);
+  EXPECT_EQ(table.suicides->offset, 300u);
+  EXPECT_EQ(table.motd[1][4]->offset, 400u);
+}
+
+struct Boundary {
+  const char* name;
+  std::size_t size;  // image length
+  std::size_t tag;   // where "tag" begins
+  const char* text;  // laid at tag - 1: letter, "tag", digits
+  bool found;
+};
+
+TEST(LocateSlots, MarkersAtTheEdgesOfTheImage) {
+  const Boundary cases[] = {
+      {"tag at offset 0", 64, 0, "tag", false},
+      {"stag letter at 0: slot would begin before the image", 64, 1, "stag", false},
+      {"stag letter at 1", 64, 2, "stag", false},
+      {"stag letter at 2: slot at 0", 64, 3, "stag", true},
+      {"ltag letter at 15", 64, 16, "ltag3", false},
+      {"ltag letter at 16", 64, 17, "ltag3", true},
+      {"mtag letter at 40", 128, 41, "mtag11", false},
+      {"mtag letter at 41", 128, 42, "mtag11", true},
+      {"stag whose g is the last byte", 40, 37, "stag", true},
+      {"ltag whose g is the last byte", 40, 37, "ltag", false},
+      {"mtag with one digit inside", 80, 75, "mtag1", false},
+      {"mtag with both digits inside", 80, 74, "mtag11", true},
+  };
+  for (const Boundary& c : cases) {
+    Bytes bytes = filler(c.size);
+    lay_bytes(bytes, c.tag - 1 + (c.tag == 0), c.text);
+    bytes.resize(c.size);
+    SlotTable table = located(bytes);
+    EXPECT_EQ(!(table == SlotTable{}), c.found) << c.name;
+  }
+}
+
+TEST(FindMarker, GivesNoneFromCountMinusTwoOn) {
+  static ProgramImage image;
+  Bytes bytes = filler(10);
+  lay_bytes(bytes, 7, "tag");
+  load_image(image, bytes);
+  EXPECT_EQ(find_marker(image, 0), 7u);
+  EXPECT_EQ(find_marker(image, 7), 7u);
+  EXPECT_EQ(find_marker(image, 8), std::nullopt);
+  image.count = 9;  // "tag" would end past the image
+  EXPECT_EQ(find_marker(image, 0), std::nullopt);
+}
+
+TEST(LocateSlots, MarkersPastTheLoadBoundAreNotFound) {
+  Progs progs = complete_progs();
+  Bytes bytes = filler(kLoadBound + 200);
+  std::copy(progs.bytes.begin(), progs.bytes.end(), bytes.begin());
+  lay_marker(bytes, {'s'}, kLoadBound + 50);  // wholly outside
+  lay_bytes(bytes, kLoadBound - 3, "ltag");   // "tag" cut by the bound
+  SlotTable table = located(bytes);
+  EXPECT_EQ(table.suicides->offset, progs.offsets[0]);
+  EXPECT_EQ(table.maps[0]->offset, progs.offsets[2]);
+}
+
+TEST(SlotWrites, NeverPassTheZeroByteOfTheSlot) {
+  static ProgramImage image;
+  Progs progs = complete_progs();
+  load_image(image, progs.bytes);
+  SlotTable table;
+  locate_slots(image, table);
+  const Slot& map = *table.maps[4];
+  const unsigned char text[] = "abcdefghijklmnopqrstuvwxyz";
+  store_text(image, map, text, 26);
+  for (std::size_t i = 0; i < 20; ++i) put_slot_byte(image, map, 16 + i, 'X');
+  EXPECT_EQ(slot_length(image, map), 15u);
+  EXPECT_EQ(image.bytes[map.offset + 15], 0);
+  EXPECT_EQ(image.bytes[map.offset + 16], 'l');  // the marker letter
+  SlotTable again;
+  locate_slots(image, again);
+  EXPECT_EQ(again, table);
+}
+
+}  // namespace

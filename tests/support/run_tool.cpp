@@ -72,8 +72,9 @@ std::string slurp(const std::string& path) {
 }  // namespace
 
 RunResult run_varnel(const std::string& dir, const RunOptions& options) {
-  std::string binary = tool_from_env("VARNEL_BIN");
-  if (binary.empty()) throw std::runtime_error("VARNEL_BIN is not set");
+  std::string binary = tool_from_env(options.binary_variable);
+  if (binary.empty())
+    throw std::runtime_error(std::string(options.binary_variable) + " is not set");
   std::vector<std::string> command;
   if (options.unprivileged && geteuid() == 0)
     command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};

@@ -27,7 +27,8 @@ struct RunOptions {
   std::vector<std::string> args;
   bool combined = false;
   bool unprivileged = false;
-  std::vector<std::string> environment;  ///< extra NAME=value entries
+  std::vector<std::string> environment;        ///< extra NAME=value entries
+  const char* binary_variable = "VARNEL_BIN";  ///< environment variable naming the program
 };
 
 struct RunResult {
@@ -36,7 +37,8 @@ struct RunResult {
   std::string err;  ///< standard error; empty when combined
 };
 
-/// Runs the binary named by VARNEL_BIN (through VARNEL_RUNNER when set) in `dir`.
+/// Runs the program named by `options.binary_variable` (through VARNEL_RUNNER
+/// when set) in `dir`.
 RunResult run_varnel(const std::string& dir, const RunOptions& options = {});
 
 /// The binary named by the environment variable `name`, "" when unset.

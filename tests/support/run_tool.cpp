@@ -53,6 +53,8 @@ std::string tool_from_env(const char* name) {
   return value == nullptr ? "" : value;
 }
 
+bool runs_under_runner() { return !tool_from_env("VARNEL_RUNNER").empty(); }
+
 bool can_run_unprivileged() { return geteuid() != 0 || access("/usr/bin/setpriv", X_OK) == 0; }
 
 namespace {

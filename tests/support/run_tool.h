@@ -44,5 +44,10 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options = {});
 /// The binary named by the environment variable `name`, "" when unset.
 std::string tool_from_env(const char* name);
 
+/// True when VARNEL_RUNNER names a program that runs the tool (an emulator such
+/// as wine): cases that rely on Linux processes of the tool itself, such as
+/// preloaded libraries, cannot hold then.
+bool runs_under_runner();
+
 /// True when the run can drop to an unprivileged user, or when it is not root.
 bool can_run_unprivileged();

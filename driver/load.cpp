@@ -8,6 +8,10 @@ Loaded load_bounded(const char* path, unsigned char (&buffer)[kLoadBound]) {
   std::FILE* stream = std::fopen(path, "r+b");
   if (stream == nullptr) fail("Cannot open %s\n", path);
   std::printf("Reading %s...\n", path);
+  return {stream, read_bounded(stream, path, buffer)};
+}
+
+std::size_t read_bounded(std::FILE* stream, const char* path, unsigned char (&buffer)[kLoadBound]) {
   std::size_t count = 0;
   int byte;
   // Every byte value is data: only end of input or the bound ends the read.
@@ -15,5 +19,5 @@ Loaded load_bounded(const char* path, unsigned char (&buffer)[kLoadBound]) {
     buffer[count++] = static_cast<unsigned char>(byte);
   // A read error must not pass for a shorter file.
   if (std::ferror(stream)) fail("Cannot read %s\n", path);
-  return {stream, count};
+  return count;
 }

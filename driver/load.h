@@ -16,3 +16,8 @@ struct Loaded {
 /// at most kLoadBound bytes into the all-zero `buffer`; fails when the file
 /// cannot be opened or read.
 Loaded load_bounded(const char* path, unsigned char (&buffer)[kLoadBound]);
+
+/// Reads at most kLoadBound bytes from the start of the open `stream` into the
+/// all-zero `buffer` and gives the number stored; fails with "Cannot read %s\n"
+/// and `path` on a read error.
+std::size_t read_bounded(std::FILE* stream, const char* path, unsigned char (&buffer)[kLoadBound]);

@@ -25,10 +25,7 @@ int main() {
   image.count = program.count;
 
   locate_slots(image, table);
-  if (!slots_complete(table))
-    fail(
-        "Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 "
-        "and up.");
+  if (!slots_complete(table)) fail("%s", kVersionMessage);
 
   Loaded user = load_bounded(kSettingsFile, settings.bytes);
   std::fclose(user.stream);  // only read; nothing to lose on close

@@ -66,6 +66,10 @@ void locate_slots(const ProgramImage& image, SlotTable& table);
 /// True when all 42 entries of `table` are present.
 bool slots_complete(const SlotTable& table);
 
+/// The one message for a progs.dat that lacks any slot; no line feed at its end.
+inline constexpr const char* kVersionMessage =
+    "Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 and up.";
+
 /// Fails unless locating the slots of the filled image gives `found` again,
 /// so that no run ever moves or damages a slot.
 void check_layout(const ProgramImage& image, const SlotTable& found);

@@ -75,6 +75,18 @@ Progs complete_progs(std::size_t size, std::size_t first, std::size_t gap, unsig
   return progs;
 }
 
+Progs sample_progs() {
+  Progs progs = complete_progs(20000, 1500, 23, 7);
+  for (std::size_t i = 0; i < progs.offsets.size(); ++i) {
+    const SlotId& id = all_slots()[i];
+    std::string stock = id.letter == 'l'   ? "dm" + std::to_string(id.index + 1)
+                        : id.letter == 'm' ? "stock line " + std::to_string(id.index)
+                                           : "2";
+    lay_bytes(progs.bytes, progs.offsets[i], stock + '\0');
+  }
+  return progs;
+}
+
 std::string text_at(const Bytes& bytes, std::size_t offset, std::size_t capacity) {
   std::string text;
   for (std::size_t i = offset; i <= offset + capacity && i < bytes.size() && bytes[i] != 0; ++i)

@@ -49,5 +49,9 @@ struct Progs {
 Progs complete_progs(std::size_t size = 4096, std::size_t first = 100, std::size_t gap = 5,
                      unsigned seed = 1);
 
+/// The sample game directory's progs.dat: 20000 bytes, more than the 16 KB
+/// looked at, with every slot holding a stock text ("2", "dm1".., "stock line 1"..).
+Progs sample_progs();
+
 /// The zero-terminated text at `offset`, at most `capacity` + 1 bytes looked at.
 std::string text_at(const Bytes& bytes, std::size_t offset, std::size_t capacity);

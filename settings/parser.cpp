@@ -32,31 +32,22 @@ bool is_in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
 }
 
-// blanks -> { ' ' | '\t' | '\r' | '\n' | '//' ... ('\n' | before a zero byte) }
-// The only place where lines are counted.
+// blanks -> { ' ' | '\t' | '\r' | '\n' | comment }
+// comment -> '//' { any byte but '\n' and zero } [ '\n' ]
+// A zero byte ends a comment and stays unread; the line feed that ends one is
+// passed as a blank, so lines are counted in this one place.
 void skip_blanks(Parser& p) {
   for (;;) {
+    if (at(p) == '/' && at(p, 1) == '/')
+      while (at(p) != '\n' && at(p) != 0) ++p.position;
     unsigned char byte = at(p);
-    if (is_blank(byte)) {
-      ++p.position;
-      if (byte == '\n') ++p.line;
-    } else if (byte == '/' && at(p, 1) == '/') {
-      for (;;) {
-        unsigned char passed = at(p);
-        ++p.position;
-        if (passed == '\n') {
-          ++p.line;
-          break;
-        }
-        if (at(p) == 0) return;  // the end of the text ends the comment
-      }
-    } else {
-      return;
-    }
+    if (!is_blank(byte)) return;
+    ++p.position;
+    if (byte == '\n') ++p.line;
   }
 }
 
-// expected -> the byte itself
+// expected -> '=' | ';' | '"'   (the message names the byte expected, not the one found)
 void expect_char(Parser& p, char expected) {
   unsigned char byte = at(p);
   ++p.position;
@@ -102,7 +93,9 @@ void parse_name(Parser& p) {
   }
 }
 
-// A value that holds a slot marker would move that slot on the next run.
+// A value that holds a slot marker would move that slot on the next run. Only
+// the value's own stored characters count: a marker's letter, "tag" and digits
+// all lie inside them, and the first such marker is reported.
 void refuse_marker(const Parser& p, std::size_t length) {
   const unsigned char* value = p.image.bytes + p.target.offset;
   std::size_t search = 0;

@@ -1,0 +1,362 @@
+// The userdefs.cfg parser on a complete image from the builder: for each text
+// either the whole image it leaves or its exact message.
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fail_capture.h"
+#include "image_loader.h"
+#include "progs_builder.h"
+
+namespace {
+
+using std::string_literals::operator""s;  // texts with zero bytes inside
+
+// Globals, as in the tool, so that a read past a buffer lands in a redzone.
+ProgramImage image;
+SettingsText settings;
+SlotTable table;
+
+const Progs& progs() {
+  static const Progs built = complete_progs();
+  return built;
+}
+
+std::size_t offset_of(const Progs& layout, const SlotId& id) {
+  for (std::size_t i = 0; i < all_slots().size(); ++i) {
+    const SlotId& slot = all_slots()[i];
+    if (slot.letter == id.letter && slot.index == id.index && slot.variant == id.variant)
+      return layout.offsets[i];
+  }
+  throw std::invalid_argument("no such slot");
+}
+
+// Loads `text` the way the run does (at most kLoadBound bytes, then the
+// terminating zero) and parses it into a fresh copy of `bytes`.
+std::optional<std::string> parse(const std::string& text, const Bytes& bytes = progs().bytes) {
+  load_image(image, bytes);
+  locate_slots(image, table);
+  if (!slots_complete(table)) throw std::logic_error("image lacks a slot");
+  std::memset(settings.bytes, 0, sizeof settings.bytes);
+  std::size_t loaded = std::min(text.size(), kLoadBound);
+  std::memcpy(settings.bytes, text.data(), loaded);
+  terminate_settings(settings, loaded);
+  return failure_of([] { parse_settings(settings, table, image); });
+}
+
+Bytes image_bytes() { return Bytes(image.bytes, image.bytes + kLoadBound); }
+
+// "" when equal, else the first offset that differs.
+std::string first_difference(const Bytes& got, const Bytes& want) {
+  for (std::size_t i = 0; i < want.size(); ++i)
+    if (got[i] != want[i])
+      return "offset " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " +
+             std::to_string(want[i]);
+  return "";
+}
+
+// One value stored in a slot: its bytes, then the zero the parser adds.
+struct Write {
+  SlotId slot;
+  std::string value;
+};
+
+// The builder's image, reset to the defaults, then the writes in order.
+Bytes expected_image(const std::vector<Write>& writes) {
+  Bytes bytes = progs().bytes;
+  bytes.resize(kLoadBound, 0);
+  auto store = [&](const SlotId& id, const std::string& value) {
+    lay_bytes(bytes, offset_of(progs(), id), value + '\0');
+  };
+  store({'s'}, "3");
+  store({'n'}, "0");
+  for (const SlotId& id : all_slots())
+    if (id.letter == 'l' || id.letter == 'm') store(id, "");
+  for (const Write& write : writes) store(write.slot, write.value);
+  return bytes;
+}
+
+void parses_to(const std::string& text, const std::vector<Write>& writes) {
+  ASSERT_EQ(parse(text), std::nullopt);
+  EXPECT_EQ(first_difference(image_bytes(), expected_image(writes)), "");
+}
+
+// After a failure the slots may hold the defaults and earlier values; every
+// other byte is still the builder's.
+void fails_with(const std::string& text, const std::string& message) {
+  EXPECT_EQ(parse(text), message);
+  Bytes want = progs().bytes;
+  want.resize(kLoadBound, 0);
+  Bytes got = image_bytes();
+  for (std::size_t i = 0; i < all_slots().size(); ++i)
+    for (std::size_t k = 0; k <= capacity_of(all_slots()[i]); ++k)
+      got[progs().offsets[i] + k] = want[progs().offsets[i] + k];
+  EXPECT_EQ(first_difference(got, want), "");
+}
+
+const SlotId kSuicides{'s'}, kLines{'n'}, kMap1{'l', 1}, kMap2{'l', 2}, kMotd11{'m', 1, 1};
+
+struct Accepted {
+  const char* name;
+  std::string text;
+  std::vector<Write> writes;
+};
+
+TEST(ParseSettings, AcceptedTextsLeaveExactlyTheirValuesInTheSlots) {
+  const std::string map15 = "abcdefghijklmno", motd40(40, 'w');
+  const Accepted cases[] = {
+      {"empty text", "", {}},
+      {"blanks and comments only", " \t\r\n// a comment\n\n// last line, no line feed", {}},
+      {"each kind of name, several statements on one line",
+       "MAX_SUICIDES=\"7\";NUM_USER_MOTD_LINES=\"2\";USER_MAP0=\"dm1\";USER_MAP9=\"e1m9\";"
+       "USER_MOTD1_1=\"Hello\";USER_MOTD2_5=\"mid\";USER_MOTD5_6=\"Bye\";",
+       {{kSuicides, "7"},
+        {kLines, "2"},
+        {{'l', 0}, "dm1"},
+        {{'l', 9}, "e1m9"},
+        {kMotd11, "Hello"},
+        {{'m', 2, 5}, "mid"},
+        {{'m', 5, 6}, "Bye"}}},
+      {"blanks, line feeds and comments around '=' and after ';'",
+       "USER_MAP1 // the name\n =\r\n\t// the value next\n \"abc\"; // done\n",
+       {{kMap1, "abc"}}},
+      {"empty value", "USER_MAP1=\"\";", {{kMap1, ""}}},
+      {"empty value for a one-character slot", "MAX_SUICIDES=\"\";", {{kSuicides, ""}}},
+      {"any one character for the one-character slots",
+       "MAX_SUICIDES=\" \";NUM_USER_MOTD_LINES=\"a\";",
+       {{kSuicides, " "}, {kLines, "a"}}},
+      {"map value of exactly its capacity", "USER_MAP1=\"" + map15 + "\";", {{kMap1, map15}}},
+      {"message of exactly its capacity", "USER_MOTD1_1=\"" + motd40 + "\";", {{kMotd11, motd40}}},
+      {"both escapes", "USER_MAP1=\"a\\\"b\\\\c\";", {{kMap1, "a\"b\\c"}}},
+      {"escape as the last of 15 characters: 16 bytes between the quotes",
+       "USER_MAP1=\"abcdefghijklmn\\\"\";",
+       {{kMap1, "abcdefghijklmn\""}}},
+      {"escape as the only character of a one-character slot",
+       "MAX_SUICIDES=\"\\\\\";",
+       {{kSuicides, "\\"}}},
+      {"ordinary bytes inside a value",
+       "USER_MOTD1_1=\" // = ; \t\r\x1a\x80\xc8\xff \";",
+       {{kMotd11, " // = ; \t\r\x1a\x80\xc8\xff "}}},
+      {"zero byte inside a value", "USER_MAP1=\"a\0b\";"s, {{kMap1, "a\0b"s}}},
+      {"zero byte where a statement could begin ends the text",
+       "USER_MAP1=\"a\";\0USER_MAP2=\"b\";"s,
+       {{kMap1, "a"}}},
+      {"zero byte after blanks, with bytes behind it",
+       "USER_MAP1=\"a\"; \n\0garbage \"\\"s,
+       {{kMap1, "a"}}},
+      {"zero byte inside a comment ends the text", "// a note\0\nUSER_MAP2=\"b\";"s, {}},
+      {"assigned twice: the later value, the earlier one's bytes behind its zero",
+       "USER_MAP1=\"abcdef\";\nUSER_MAP1=\"xy\";",
+       {{kMap1, "abcdef"}, {kMap1, "xy"}}},
+      {"with carriage returns alone a comment runs to the end of the text",
+       "// maps\rUSER_MAP1=\"a\";\rUSER_MAP2=\"b\";",
+       {}},
+  };
+  for (const Accepted& c : cases) {
+    SCOPED_TRACE(c.name);
+    parses_to(c.text, c.writes);
+  }
+}
+
+struct Refused {
+  const char* name;
+  std::string text;
+  std::string message;
+};
+
+TEST(ParseSettings, EachFaultGivesItsMessageAndLine) {
+  const std::string map16 = "abcdefghijklmnop", motd41(41, 'w');
+  const Refused cases[] = {
+      {"lower-case name", "max_suicides=\"1\";", "Unknown user var at line 1\n"},
+      {"line beginning with '#'", "# note\n", "Unknown user var at line 1\n"},
+      {"single slash", "\n/ note\n", "Unknown user var at line 2\n"},
+      {"statement beginning with '='", "=\"a\";", "Unknown user var at line 1\n"},
+      {"zero byte inside a fixed word", "MAX_\0SUICIDES=\"1\";"s, "Unknown user var at line 1\n"},
+      {"0x1A behind the last statement", "USER_MAP1=\"a\";\r\n\x1a",
+       "Unknown user var at line 2\n"},
+      {"USER_MAP and a blank", "USER_MAP =\"a\";", "Bad USER_MAP def at line 1\n"},
+      {"USER_MAP and a letter", "USER_MAPx=\"a\";", "Bad USER_MAP def at line 1\n"},
+      {"USER_MAP and a high byte", "USER_MAP\xb1=\"a\";", "Bad USER_MAP def at line 1\n"},
+      {"USER_MAP at the end of the text", "USER_MAP", "Bad USER_MAP def at line 1\n"},
+      {"row 0", "USER_MOTD0_1=\"a\";", "Bad USER_MOTD def at line 1\n"},
+      {"row 6", "USER_MOTD6_1=\"a\";", "Bad USER_MOTD def at line 1\n"},
+      {"variant 0", "USER_MOTD1_0=\"a\";", "Bad USER_MOTD def at line 1\n"},
+      {"variant 7", "USER_MOTD1_7=\"a\";", "Bad USER_MOTD def at line 1\n"},
+      {"dash for the underscore", "USER_MOTD1-1=\"a\";", "Bad USER_MOTD def at line 1\n"},
+      {"USER_MOTD at the end of the text", "USER_MOTD", "Bad USER_MOTD def at line 1\n"},
+      {"USER_MOTD1_ at the end of the text", "USER_MOTD1_", "Bad USER_MOTD def at line 1\n"},
+      {"USER_MAP10: the 0 stands where '=' is due", "USER_MAP10=\"a\";",
+       "Expected '=' at line 1\n"},
+      {"MAX_SUICIDES2", "MAX_SUICIDES2=\"1\";", "Expected '=' at line 1\n"},
+      {"USER_MOTD1_12", "USER_MOTD1_12=\"a\";", "Expected '=' at line 1\n"},
+      {"no '='", "USER_MAP1 \"a\";", "Expected '=' at line 1\n"},
+      {"text ends after the name", "USER_MAP1", "Expected '=' at line 1\n"},
+      {"text ends in a comment after the name", "USER_MAP1 // no value\n// none",
+       "Expected '=' at line 2\n"},
+      {"value without quotes", "USER_MAP1=abc;", "Expected '\"' at line 1\n"},
+      {"value in single quotes", "USER_MAP1='abc';", "Expected '\"' at line 1\n"},
+      {"text ends after '='", "USER_MAP1 =\n", "Expected '\"' at line 2\n"},
+      {"blank before ';'", "USER_MAP1=\"a\" ;", "Expected ';' at line 1\n"},
+      {"line feed before ';': taken, not counted", "USER_MAP1=\"a\"\n;",
+       "Expected ';' at line 1\n"},
+      {"comment before ';'", "USER_MAP1=\"a\"// c\n;", "Expected ';' at line 1\n"},
+      {"text ends after the closing quote", "\n\nUSER_MAP1=\"a\"", "Expected ';' at line 3\n"},
+      {"line feed in a value", "USER_MAP1=\"ab\ncd\";", "Newline inside sting at line 1\n"},
+      {"line feed in a value: the line of the value", "\r\n\nUSER_MOTD1_1 =\n\"ab\n",
+       "Newline inside sting at line 4\n"},
+      {"line feed right after the opening quote", "USER_MAP1=\"\n\";",
+       "Newline inside sting at line 1\n"},
+      {"backslash and n", "USER_MAP1=\"a\\nb\";", "Bad escape sequence at line 1\n"},
+      {"backslash before a line feed", "USER_MAP1=\"ab\\\n\";", "Bad escape sequence at line 1\n"},
+      {"backslash and a zero byte", "USER_MAP1=\"a\\\0\";"s, "Bad escape sequence at line 1\n"},
+      {"backslash at the end of the text", "USER_MAP1=\"ab\\", "Bad escape sequence at line 1\n"},
+      {"map value of 16", "USER_MAP1=\"" + map16 + "\";", "String too long at line 1\n"},
+      {"message of 41", "USER_MOTD1_1=\"" + motd41 + "\";", "String too long at line 1\n"},
+      {"two characters for a one-character slot", "\nMAX_SUICIDES=\"12\";",
+       "String too long at line 2\n"},
+      {"full value then a line feed: capacity comes first", "MAX_SUICIDES=\"1\n\";",
+       "String too long at line 1\n"},
+      {"full value then a backslash", "MAX_SUICIDES=\"1\\\"\";", "String too long at line 1\n"},
+      {"full map then an escape", "USER_MAP1=\"abcdefghijklmno\\\\\";",
+       "String too long at line 1\n"},
+      {"value open at the end of the text", "USER_MAP1=\"abc", "String too long at line 1\n"},
+      {"value open after an escaped quote", "USER_MAP1=\"abc\\\"", "String too long at line 1\n"},
+      {"first error ends the parse", "USER_MAP1=\"a\" ;\nfoo", "Expected ';' at line 1\n"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    fails_with(c.text, c.message);
+  }
+}
+
+// The same text with each kind of line end: carriage returns count no line.
+TEST(ParseSettings, LinesAreCountedByLineFeedsOnly) {
+  struct Ends {
+    const char* text;     // lines ended by '\n'
+    const char* message;  // with %d for the line
+    int line;             // with '\n' or "\r\n" ends
+  } cases[] = {
+      {"MAX_SUICIDES = \"5\";\nUSER_MAP1 = \"dm1\";\n\nUSER_MAP2 = \"dm2\"\nUSER_MAP3 = \"dm3\";\n",
+       "Expected ';' at line %d\n", 4},
+      {"MAX_SUICIDES = \"5\";\n\n\nUSER_MOTD1_1 =\n\n\"x\";\nUSER_MAP 1",
+       "Bad USER_MAP def at line %d\n", 7},
+      {"USER_MAP1\n=\n\"a\";USER_MAP2\n=\n\"abcdefghijklmnopq\";", "String too long at line %d\n",
+       5},
+  };
+  for (const Ends& c : cases) {
+    std::string lf = c.text, crlf, cr;
+    for (char byte : lf) {
+      crlf += byte == '\n' ? "\r\n" : std::string(1, byte);
+      cr += byte == '\n' ? '\r' : byte;
+    }
+    char message[128];
+    const std::pair<std::string, int> ends[] = {{lf, c.line}, {crlf, c.line}, {cr, 1}};
+    for (const auto& [text, line] : ends) {
+      SCOPED_TRACE(text);
+      std::snprintf(message, sizeof message, c.message, line);
+      fails_with(text, message);
+    }
+  }
+}
+
+struct Marked {
+  SlotId slot;
+  std::string value;
+  char letter;  // the marker reported; 0 when the value is stored
+};
+
+TEST(ParseSettings, ValuesHoldingASlotMarkerAreRefused) {
+  const Marked cases[] = {
+      {kMotd11, "stag", 's'},
+      {kMotd11, "ntag", 'n'},
+      {kMotd11, "ltag0", 'l'},
+      {kMotd11, "ltag9", 'l'},
+      {kMotd11, "mtag11", 'm'},
+      {kMotd11, "mtag56", 'm'},
+      {kMotd11, "Welcome backstage", 's'},
+      {kMotd11, "stage at the start", 's'},
+      {kMotd11, "ntag and stag: the first", 'n'},
+      {kMotd11, "ltagx names nothing, stag does", 's'},
+      {kMotd11, "mtag17 mtag25", 'm'},
+      {kMotd11, "\0stag behind a zero"s, 's'},
+      {kMap1, "abcdefghijkstag", 's'},  // "tag" ends the value
+      {kMap1, "abcdefghimtag11", 'm'},  // both digits are the last characters
+      {kMap1, "abcdefghijltag3", 'l'},  // the digit is the last character
+      {kMotd11, "tagline: no letter inside the value", 0},
+      {kMotd11, "ltag", 0},
+      {kMotd11, "ltagx", 0},
+      {kMotd11, "mtag1", 0},
+      {kMotd11, "mtag17", 0},
+      {kMotd11, "mtag61", 0},
+      {kMotd11, "mtag01", 0},
+      {kMotd11, "Stag", 0},
+      {kMotd11, "s tag", 0},
+      {kMotd11, "\xf3tag", 0},
+      {kMap1, "abcdefghijkltag", 0},  // the digit would lie behind the value
+      {kMap1, "abcdefghijmtag1", 0},  // the variant would lie behind the value
+  };
+  for (const Marked& c : cases) {
+    SCOPED_TRACE(c.value);
+    std::string text = "\n\n" + variable_of(c.slot) + " = \"" + c.value + "\"";
+    if (c.letter == 0) {
+      parses_to(text + ";", {{c.slot, c.value}});
+    } else {
+      // Refused before the missing ';' is seen, on the line of the value.
+      fails_with(text, "Reserved text \""s + c.letter + "tag\" in value at line 3\n");
+    }
+  }
+}
+
+// The run passes at most kLoadBound bytes; the last one gives way to the zero.
+TEST(ParseSettings, TextIsCutAtItsLastBufferByte) {
+  const std::string statement = "USER_MAP1=\"abc\";";
+  const std::size_t fits = kLoadBound - 1 - statement.size();
+  struct Cut {
+    const char* name;
+    std::string text;
+    std::optional<std::string> message;  // nullopt: map 1 holds "abc"
+  } cases[] = {
+      {"16383 bytes are seen whole", std::string(fits, ' ') + statement, std::nullopt},
+      {"the 16384th byte is dropped", std::string(fits + 1, ' ') + statement,
+       "Expected ';' at line 1\n"},
+      {"lines are counted up to the cut", std::string(fits + 1, '\n') + statement,
+       "Expected ';' at line " + std::to_string(fits + 2) + "\n"},
+      {"bytes past the cut are never read", std::string(fits, ' ') + statement + "bad \"\\",
+       std::nullopt},
+      {"a cut inside a value", std::string(fits + 4, ' ') + statement,
+       "String too long at line 1\n"},
+      {"a comment cut at the end", std::string(fits - 4, ' ') + statement + "// note\nbad",
+       std::nullopt},
+      {"a message opened on the last byte reads zeros past the buffer",
+       std::string(kLoadBound - 1 - 14, ' ') + "USER_MOTD1_1=\"" + "rest",
+       "String too long at line 1\n"},
+  };
+  for (const Cut& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.message)
+      fails_with(c.text, *c.message);
+    else
+      parses_to(c.text, {{kMap1, "abc"}});
+  }
+}
+
+TEST(ResetSlots, WritesTheDefaultsInSlotTableOrder) {
+  // A second suicides slot over the first bytes of map 2: the later marker
+  // decides, and the map's empty default comes after "3".
+  Bytes bytes = progs().bytes;
+  std::size_t map2 = offset_of(progs(), kMap2);
+  lay_marker(bytes, kSuicides, map2);
+  ASSERT_EQ(parse("", bytes), std::nullopt);
+  EXPECT_EQ(image.bytes[map2], 0);
+  EXPECT_EQ(image.bytes[map2 + 1], 0);
+  EXPECT_EQ(image.bytes[map2 + 2], 's');
+}
+
+}  // namespace

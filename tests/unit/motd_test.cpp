@@ -1,0 +1,228 @@
+// The message rows after arrange_motd, for every line count, on an image laid
+// out by the builder and reset to the defaults as the settings step leaves it.
+#include "motd/motd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fail_capture.h"
+#include "image_loader.h"
+#include "progs_builder.h"
+#include "settings/settings.h"
+
+namespace {
+
+ProgramImage image;
+SlotTable table;
+Progs progs;
+
+// A located image with every slot at its default: "0" in the line count and
+// every row empty, as for a userdefs.cfg that sets no message variable.
+void prepare() {
+  progs = complete_progs();
+  load_image(image, progs.bytes);
+  locate_slots(image, table);
+  reset_slots(image, table);
+}
+
+const Slot& row(int r, int v) { return *table.motd[r - 1][v - 1]; }
+
+void set(const Slot& slot, const std::string& text) {
+  store_text(image, slot, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
+// The slot's bytes up to and including its first zero, or all of them when
+// none is zero, so that a missing terminator shows.
+std::string bytes_of(const Slot& slot) {
+  std::string text;
+  for (std::size_t i = 0; i <= slot.capacity; ++i) {
+    text += static_cast<char>(image.bytes[slot.offset + i]);
+    if (image.bytes[slot.offset + i] == 0) break;
+  }
+  return text;
+}
+
+std::string zero_terminated(const std::string& text) { return text + std::string(1, '\0'); }
+
+std::string image_bytes() { return std::string(image.bytes, image.bytes + image.count); }
+
+// The built-in help lines, spelt out byte by byte.
+const std::string kHighlighted = "\xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2";  // HELP-SERVER
+const std::string kHelp1 = "type " + kHighlighted + " in console for help";
+
+std::string help_line(int variant) {
+  switch (variant) {
+    case 1: return kHelp1;
+    case 3: return "\x0E" + std::string("type HELP-SERVER in console for help") + "\x0E";
+    case 5: return "\x0E" + kHelp1 + "\x0E";
+    default: return "\x8E" + kHelp1 + "\x8E";
+  }
+}
+
+// Each count's final rows: a digit k stands for the variant's own line k,
+// "H" for its help line; the rest is taken as it stands.
+struct Layout {
+  char count;
+  const char* rows[kMotdRows];
+  char stored;
+};
+const Layout kLayouts[] = {
+    {'0', {"", "", "\n", "H\n", "\n"}, '3'},      {'1', {"", "", "\n", "1\n", "\n"}, '3'},
+    {'2', {"", "\n", "1\n", "2\n", "\n"}, '4'},   {'3', {"\n", "1\n", "2\n", "3\n", "\n"}, '5'},
+    {'4', {"", "1\n", "2\n", "3\n", "4\n"}, '4'}, {'5', {"1\n", "2\n", "3\n", "4\n", "5\n"}, '5'},
+};
+
+// The operator's lines, [row - 1][variant - 1]; "" leaves a row unset.
+using Lines = std::vector<std::vector<std::string>>;
+
+// Every line distinct, so that each shows up in its own variant alone;
+// variant 4 sets no line at all.
+Lines distinct_lines() {
+  Lines lines(kMotdRows, std::vector<std::string>(kMotdVariants));
+  for (int r = 1; r <= kMotdRows; ++r)
+    for (int v = 1; v <= kMotdVariants; ++v)
+      if (v != 4)
+        lines[r - 1][v - 1] = "row " + std::to_string(r) + " of variant " + std::to_string(v);
+  return lines;
+}
+
+void set_lines(char count, const Lines& lines) {
+  set(*table.motd_lines, std::string(1, count));
+  for (int r = 1; r <= kMotdRows; ++r)
+    for (int v = 1; v <= kMotdVariants; ++v)
+      if (!lines[r - 1][v - 1].empty()) set(row(r, v), lines[r - 1][v - 1]);
+}
+
+std::string expected_row(const char* pattern, int variant, const Lines& lines) {
+  std::string text = pattern;
+  if (text.empty() || text == "\n") return text;
+  std::string line = text[0] == 'H' ? help_line(variant) : lines[text[0] - '1'][variant - 1];
+  return line + text.substr(1);
+}
+
+// Arranges the lines and checks every row of every variant, the stored count,
+// and that no byte outside the message rows and the count changed.
+void expect_layout(char count, const Lines& lines, const std::string& name) {
+  const Layout& layout = kLayouts[count - '0'];
+  set_lines(count, lines);
+  std::string before = image_bytes();
+  ASSERT_EQ(failure_of([] { arrange_motd(image, table); }), std::nullopt) << name;
+  for (int r = 1; r <= kMotdRows; ++r)
+    for (int v = 1; v <= kMotdVariants; ++v)
+      EXPECT_EQ(bytes_of(row(r, v)), zero_terminated(expected_row(layout.rows[r - 1], v, lines)))
+          << name << ": row " << r << " variant " << v;
+  EXPECT_EQ(bytes_of(*table.motd_lines), zero_terminated(std::string(1, layout.stored))) << name;
+
+  std::string after = image_bytes();
+  for (std::string* bytes : {&before, &after}) {
+    for (int r = 1; r <= kMotdRows; ++r)
+      for (int v = 1; v <= kMotdVariants; ++v)
+        for (std::size_t i = 0; i <= row(r, v).capacity; ++i) (*bytes)[row(r, v).offset + i] = 0;
+    (*bytes)[table.motd_lines->offset] = 0;
+  }
+  EXPECT_EQ(after, before) << name << ": bytes outside the rows changed";
+  SlotTable again;
+  locate_slots(image, again);
+  EXPECT_EQ(again, table) << name;
+}
+
+TEST(ArrangeMotd, FinalLayoutOfEveryVariantForEachCount) {
+  for (const Layout& layout : kLayouts) {
+    prepare();
+    expect_layout(layout.count, distinct_lines(), std::string("count ") + layout.count);
+  }
+}
+
+TEST(ArrangeMotd, HelpLinesWhenNoMessageVariableIsSet) {
+  EXPECT_EQ(help_line(1).size(), 36u);
+  prepare();
+  ASSERT_EQ(failure_of([] { arrange_motd(image, table); }), std::nullopt);
+  const std::string expected[kMotdVariants] = {
+      "type \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\n",
+      "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
+      "\x0Etype HELP-SERVER in console for help\x0E\n",
+      "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
+      "\x0Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x0E\n",
+      "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
+  };
+  for (int v = 1; v <= kMotdVariants; ++v) {
+    EXPECT_EQ(expected[v - 1].size(), v == 1 ? 37u : 39u) << "variant " << v;
+    EXPECT_EQ(bytes_of(row(4, v)), zero_terminated(expected[v - 1])) << "variant " << v;
+    EXPECT_EQ(bytes_of(row(1, v)), zero_terminated("")) << "variant " << v;
+    EXPECT_EQ(bytes_of(row(2, v)), zero_terminated("")) << "variant " << v;
+    EXPECT_EQ(bytes_of(row(3, v)), zero_terminated("\n")) << "variant " << v;
+    EXPECT_EQ(bytes_of(row(5, v)), zero_terminated("\n")) << "variant " << v;
+  }
+  EXPECT_EQ(bytes_of(*table.motd_lines), zero_terminated("3"));
+}
+
+TEST(ArrangeMotd, ThirtyNineCharacterLineFillsItsSlotExactly) {
+  const std::string line(39, '\xE9');  // bit-7 bytes pass through as well
+  for (char count : {'1', '3', '5'}) {
+    prepare();
+    Lines lines = distinct_lines();
+    int r = count - '0';  // the last moved row; for "5" it is extended where it stands
+    lines[r - 1][1] = line;
+    expect_layout(count, lines, std::string("count ") + count);
+    const Slot& target = row(count == '5' ? 5 : 4, 2);  // where line r lands
+    EXPECT_EQ(bytes_of(target), zero_terminated(line + "\n")) << count;
+    EXPECT_EQ(bytes_of(target).size(), target.capacity + 1) << count;
+    EXPECT_EQ(image.bytes[target.offset + target.capacity + 1], 'm') << "marker letter, " << count;
+  }
+}
+
+TEST(ArrangeMotd, BadCountFailsAndChangesNothing) {
+  const std::string counts[] = {"", "6", "9", "a", "/", "\xB0", "\xB3"};
+  for (const std::string& count : counts) {
+    prepare();
+    set_lines('1', distinct_lines());
+    set(*table.motd_lines, count);
+    std::string before = image_bytes();
+    EXPECT_EQ(failure_of([] { arrange_motd(image, table); }), "Bad NUM_USER_MOTD_LINES\n")
+        << "count \"" << count << "\"";
+    EXPECT_EQ(image_bytes(), before) << "count \"" << count << "\"";
+  }
+}
+
+struct LongLines {
+  const char* name;
+  char count;
+  std::vector<std::pair<int, int>> rows;  // (row, variant) given 40 characters
+  std::optional<std::string> failure;     // nullopt: accepted
+};
+
+TEST(ArrangeMotd, FortyCharacterLineThatWouldReceiveALineFeed) {
+  const LongLines cases[] = {
+      {"row 1 under 1", '1', {{1, 3}}, "USER_MOTD1_3 is longer than 39 characters\n"},
+      {"last row under 5", '5', {{5, 6}}, "USER_MOTD5_6 is longer than 39 characters\n"},
+      {"row n itself", '4', {{4, 1}, {5, 1}}, "USER_MOTD4_1 is longer than 39 characters\n"},
+      {"row 1 variant 6 comes before row 2 variant 1",
+       '3',
+       {{3, 2}, {2, 1}, {1, 6}},
+       "USER_MOTD1_6 is longer than 39 characters\n"},
+      {"variants in order within a row",
+       '2',
+       {{2, 5}, {2, 2}},
+       "USER_MOTD2_2 is longer than 39 characters\n"},
+      {"beyond n: discarded", '2', {{3, 1}, {5, 6}}, std::nullopt},
+      {"under 0 every line is discarded", '0', {{1, 1}, {2, 4}}, std::nullopt},
+  };
+  for (const LongLines& c : cases) {
+    prepare();
+    Lines lines = distinct_lines();
+    for (auto [r, v] : c.rows) lines[r - 1][v - 1] = std::string(40, 'a' + v);
+    if (!c.failure) {
+      expect_layout(c.count, lines, c.name);
+      continue;
+    }
+    set_lines(c.count, lines);
+    std::string before = image_bytes();
+    EXPECT_EQ(failure_of([] { arrange_motd(image, table); }), c.failure) << c.name;
+    EXPECT_EQ(image_bytes(), before) << c.name;
+  }
+}
+
+}  // namespace

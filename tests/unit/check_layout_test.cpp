@@ -2,6 +2,7 @@
 // same slots at the same offsets as the file did when it was read.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "fail_capture.h"
@@ -36,12 +37,11 @@ TEST(CheckLayout, RefusesEveryChangeOfTheSlotTable) {
   };
   for (const Change& c : cases) {
     Progs progs = complete_progs();
+    std::size_t at = progs.offsets[c.slot];
+    // The byte in front belongs to the server's file: it is there when the file is read.
+    if (c.in_front != nullptr) progs.bytes[at - 1] = static_cast<unsigned char>(*c.in_front);
     load_image(image, progs.bytes);
     SlotTable found;
-    locate_slots(image, found);
-    std::size_t at = progs.offsets[c.slot];
-    if (c.in_front != nullptr) image.bytes[at - 1] = static_cast<unsigned char>(*c.in_front);
-    // The byte in front belongs to the server's file: it is there when the file is read.
     locate_slots(image, found);
     for (std::size_t i = 0; c.bytes[i] != 0; ++i) image.bytes[at + c.index + i] = c.bytes[i];
     std::optional<std::string> failure = failure_of([&] { check_layout(image, found); });

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,9 +71,12 @@ struct Layout {
   char stored;
 };
 const Layout kLayouts[] = {
-    {'0', {"", "", "\n", "H\n", "\n"}, '3'},      {'1', {"", "", "\n", "1\n", "\n"}, '3'},
-    {'2', {"", "\n", "1\n", "2\n", "\n"}, '4'},   {'3', {"\n", "1\n", "2\n", "3\n", "\n"}, '5'},
-    {'4', {"", "1\n", "2\n", "3\n", "4\n"}, '4'}, {'5', {"1\n", "2\n", "3\n", "4\n", "5\n"}, '5'},
+    {'0', {"", "", "\n", "H\n", "\n"}, '3'},          // every operator line discarded
+    {'1', {"", "", "\n", "1\n", "\n"}, '3'},          // lone line feeds around the line
+    {'2', {"", "\n", "1\n", "2\n", "\n"}, '4'},       // and around two lines
+    {'3', {"\n", "1\n", "2\n", "3\n", "\n"}, '5'},    // and around three
+    {'4', {"", "1\n", "2\n", "3\n", "4\n"}, '4'},     // no line feed above
+    {'5', {"1\n", "2\n", "3\n", "4\n", "5\n"}, '5'},  // every row extended in place
 };
 
 // The operator's lines, [row - 1][variant - 1]; "" leaves a row unset.

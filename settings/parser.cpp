@@ -1,5 +1,6 @@
 // The userdefs.cfg parser: one function per grammar rule over one reading state.
 #include <cstddef>
+#include <optional>
 
 #include "driver/fail.h"
 #include "settings/settings.h"
@@ -17,8 +18,8 @@ struct Parser {
   std::size_t capacity;  // most characters the current value may hold
 };
 
-// Every position from the terminating zero on reads as zero, also past the
-// end of the buffer, where an unclosed value at the end of the text may run.
+// The text holds zeros from its terminating zero to the end of the buffer;
+// past the buffer, where a value left open at the end may run, reads as zero too.
 unsigned char at(const Parser& p, std::size_t ahead = 0) {
   std::size_t index = p.position + ahead;
   return index < kLoadBound ? p.text.bytes[index] : 0;

@@ -155,7 +155,12 @@ TEST(ArrangeMotd, HelpLinesWhenNoMessageVariableIsSet) {
   for (int v = 1; v <= kMotdVariants; ++v) {
     EXPECT_EQ(expected[v - 1].size(), v == 1 ? 37u : 39u) << "variant " << v;
     EXPECT_EQ(bytes_of(row(4, v)), zero_terminated(expected[v - 1])) << "variant " << v;
-    EXPECT_EQ(bytes_of(row(1, v)), zero_terminated("")) << "variant " << v;
+    // Emptying writes the zero alone: the help line stays behind it in row 1.
+    const Slot& first = row(1, v);
+    EXPECT_EQ(std::string(image.bytes + first.offset,
+                          image.bytes + first.offset + help_line(v).size() + 1),
+              std::string(1, '\0') + zero_terminated(help_line(v).substr(1)))
+        << "variant " << v;
     EXPECT_EQ(bytes_of(row(2, v)), zero_terminated("")) << "variant " << v;
     EXPECT_EQ(bytes_of(row(3, v)), zero_terminated("\n")) << "variant " << v;
     EXPECT_EQ(bytes_of(row(5, v)), zero_terminated("\n")) << "variant " << v;

@@ -49,6 +49,16 @@ Bytes without(const Bytes& bytes, const std::string& marker) {
   return copy;
 }
 
+// `complete` with the marker of row 5, variant 6 moved to `marker` in a file
+// longer than the bound.
+Bytes last_marker_at(const Bytes& complete, std::size_t marker) {
+  Bytes bytes = filler(kBound + 400, 9);
+  Bytes front = without(complete, "mtag56");
+  std::copy(front.begin(), front.end(), bytes.begin());
+  lay_marker(bytes, {'m', 5, 6}, marker - 41);
+  return bytes;
+}
+
 void check(const Case& c, bool progs_present = true) {
   TempDir dir;
   if (progs_present) write_file(dir.file("progs.dat"), c.progs);
@@ -64,6 +74,8 @@ void check(const Case& c, bool progs_present = true) {
 
 TEST(Run, FailingRunsLeaveProgsDatUnchanged) {
   Bytes complete = complete_progs().bytes;
+  // "mtag" ends at the bound; its row and variant digits are never read.
+  Bytes digits_past_bound = last_marker_at(complete, kBound - 4);
   const Case cases[] = {
       {"slot of row 5 variant 6 missing",
        without(complete, "mtag56"),
@@ -94,6 +106,14 @@ TEST(Run, FailingRunsLeaveProgsDatUnchanged) {
        kBanner + kReadProgs + "Error: Cannot open userdefs.cfg\n", "", false},
       {"version message last in one file", Bytes(50, 0xFF), "", combined(), 1,
        kBanner + kReadProgs + kVersion, "", false},
+      {"digits of the last marker past the first 16384 bytes",
+       digits_past_bound,
+       "",
+       {},
+       1,
+       kBanner + kReadProgs,
+       kVersion,
+       false},
   };
   for (const Case& c : cases) check(c);
 }
@@ -111,6 +131,14 @@ TEST(Run, CompletedRunPrintsFiveLinesAndKeepsTheFileLength) {
       {"arguments are ignored", small.bytes, "", with_args({"-h", "--version", "x"}), 0, kSuccess,
        "", true},
       {"longer than the bound", large, "", {}, 0, kSuccess, "", true},
+      {"last marker ends at the bound",
+       last_marker_at(small.bytes, kBound - 6),
+       "",
+       {},
+       0,
+       kSuccess,
+       "",
+       true},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -126,6 +154,61 @@ TEST(Run, CompletedRunPrintsFiveLinesAndKeepsTheFileLength) {
     EXPECT_TRUE(std::equal(after.begin() + std::min(after.size(), kBound), after.end(),
                            c.progs.begin() + std::min(after.size(), kBound)))
         << c.name;
+  }
+}
+
+// The built-in help line of a variant, as a run with no message lines set
+// leaves it in row 4.
+std::string help_line(int variant) {
+  const std::string highlighted = "\xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2";
+  const std::string first = "type " + highlighted + " in console for help";
+  switch (variant) {
+    case 1: return first;
+    case 3: return "\x0E" + std::string("type HELP-SERVER in console for help") + "\x0E";
+    case 5: return "\x0E" + first + "\x0E";
+    default: return "\x8E" + first + "\x8E";
+  }
+}
+
+TEST(Run, ByteFFIsDataInBothFiles) {
+  // A progs.dat of 0xFF bytes but for its markers, slot bytes included.
+  Progs layout = complete_progs(3000);
+  Bytes progs(3000, 0xFF);
+  for (std::size_t i = 0; i < all_slots().size(); ++i)
+    lay_marker(progs, all_slots()[i], layout.offsets[i]);
+  // Defaults, every slot emptied by its first byte, then the layout of an
+  // unset line count; every byte behind a written zero stays 0xFF. Row 1 got
+  // the help line before it moved down and keeps all of it but its first byte.
+  Bytes reset = progs;
+  for (std::size_t i = 0; i < all_slots().size(); ++i) {
+    const SlotId& id = all_slots()[i];
+    std::string text;
+    if (id.letter == 's' || id.letter == 'n') text = "3";
+    if (id.letter == 'm' && id.index == 1) text = '\0' + help_line(id.variant).substr(1);
+    if (id.letter == 'm' && (id.index == 3 || id.index == 5)) text = "\n";
+    if (id.letter == 'm' && id.index == 4) text = help_line(id.variant) + "\n";
+    lay_bytes(reset, layout.offsets[i], text + '\0');
+  }
+  // A 0xFF byte in userdefs.cfg ends nothing: the statement behind it is read.
+  Bytes with_map = reset;
+  lay_bytes(with_map, layout.offsets[2 + 3], std::string("a\xFFz") + '\0');
+  const struct {
+    const char* name;
+    std::string userdefs;
+    const Bytes& expected;
+  } cases[] = {
+      {"empty userdefs.cfg", "", reset},
+      {"0xFF in a comment and a value", "// \xFF\xFF\nUSER_MAP3 = \"a\xFFz\";\n", with_map},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir.file("progs.dat"), progs);
+    write_file(dir.file("userdefs.cfg"), c.userdefs);
+    RunResult result = run_varnel(dir.path);
+    EXPECT_EQ(result.status, 0) << c.name;
+    EXPECT_EQ(result.out, kSuccess) << c.name;
+    EXPECT_EQ(result.err, "") << c.name;
+    EXPECT_EQ(read_file(dir.file("progs.dat")), c.expected) << c.name;
   }
 }
 

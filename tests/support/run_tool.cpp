@@ -92,8 +92,16 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
+  // An extra entry replaces an inherited one of its name: the first entry of
+  // a name is the one a program's getenv sees.
+  auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> env_storage;
-  for (char** entry = environ; *entry != nullptr; ++entry) env_storage.push_back(*entry);
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    bool replaced = false;
+    for (const std::string& extra : options.environment)
+      replaced = replaced || name_of(extra) == name_of(*entry);
+    if (!replaced) env_storage.push_back(*entry);
+  }
   for (const std::string& entry : options.environment) env_storage.push_back(entry);
   std::vector<char*> envp;
   for (std::string& entry : env_storage) envp.push_back(entry.data());

@@ -27,7 +27,7 @@ struct RunOptions {
   std::vector<std::string> args;
   bool combined = false;
   bool unprivileged = false;
-  std::vector<std::string> environment;        ///< extra NAME=value entries
+  std::vector<std::string> environment;        ///< NAME=value entries; each replaces its namesake
   const char* binary_variable = "VARNEL_BIN";  ///< environment variable naming the program
 };
 

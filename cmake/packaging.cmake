@@ -8,6 +8,8 @@ set(VARNEL_PACKAGE_MAINTAINER "varnel maintainers <varnel@example.invalid>"
 set(varnel_package_generators TGZ)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   list(APPEND varnel_package_generators DEB)
+elseif(WIN32)
+  set(varnel_package_generators ZIP)
 endif()
 set(CPACK_GENERATOR ${varnel_package_generators})
 

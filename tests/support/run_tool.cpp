@@ -55,7 +55,11 @@ std::string tool_from_env(const char* name) {
 
 bool runs_under_runner() { return !tool_from_env("VARNEL_RUNNER").empty(); }
 
-bool can_run_unprivileged() { return geteuid() != 0 || access("/usr/bin/setpriv", X_OK) == 0; }
+// Under a runner as root the tool cannot drop to another user: wine, for one,
+// refuses to run in a prefix that belongs to root.
+bool can_run_unprivileged() {
+  return geteuid() != 0 || (!runs_under_runner() && access("/usr/bin/setpriv", X_OK) == 0);
+}
 
 namespace {
 
@@ -69,6 +73,21 @@ std::vector<std::string> split_words(const std::string& text) {
 std::string slurp(const std::string& path) {
   Bytes bytes = read_file(path);
   return std::string(bytes.begin(), bytes.end());
+}
+
+// A Windows program writes its console streams in text mode, every line feed
+// as CR LF; mapping each CR LF back to LF gives exactly the bytes it wrote (a
+// lone CR stays), so one table of expected texts serves every build.
+std::string as_written(const std::string& console) {
+  std::string text;
+  for (std::size_t i = 0; i < console.size(); ++i)
+    if (!(console[i] == '\r' && i + 1 < console.size() && console[i + 1] == '\n'))
+      text += console[i];
+  return text;
+}
+
+bool is_windows_program(const std::string& binary) {
+  return binary.size() >= 4 && binary.compare(binary.size() - 4, 4, ".exe") == 0;
 }
 
 }  // namespace
@@ -126,5 +145,9 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
   result.out = slurp(out_path);
   result.err = options.combined ? "" : slurp(err_path);
+  if (is_windows_program(binary) && !options.console_line_ends) {
+    result.out = as_written(result.out);
+    result.err = as_written(result.err);
+  }
   return result;
 }

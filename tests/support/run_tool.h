@@ -29,6 +29,7 @@ struct RunOptions {
   bool unprivileged = false;
   std::vector<std::string> environment;        ///< NAME=value entries; each replaces its namesake
   const char* binary_variable = "VARNEL_BIN";  ///< environment variable naming the program
+  bool console_line_ends = false;  ///< keep the CR LF that a Windows program's console gets
 };
 
 struct RunResult {
@@ -38,7 +39,8 @@ struct RunResult {
 };
 
 /// Runs the program named by `options.binary_variable` (through VARNEL_RUNNER
-/// when set) in `dir`.
+/// when set) in `dir`. The console streams of a Windows program (.exe) come
+/// back with LF for its CR LF, as the program wrote them.
 RunResult run_varnel(const std::string& dir, const RunOptions& options = {});
 
 /// The binary named by the environment variable `name`, "" when unset.
@@ -49,5 +51,6 @@ std::string tool_from_env(const char* name);
 /// preloaded libraries, cannot hold then.
 bool runs_under_runner();
 
-/// True when the run can drop to an unprivileged user, or when it is not root.
+/// True when the run can drop to an unprivileged user, or when it is not root;
+/// false as root under a runner.
 bool can_run_unprivileged();

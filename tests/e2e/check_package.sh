@@ -1,0 +1,47 @@
+#!/bin/sh
+# Packages the release build BUILD with cpack, checks the .deb's control data,
+# unpacks it into a temporary root and runs the packaged programs on the sample
+# game directory (its progs.dat made by MAKE_SAMPLE, its userdefs.cfg the one
+# in the package). Usage: check_package.sh CPACK BUILD VERSION MAKE_SAMPLE
+set -eu
+cpack=$1 build=$2 version=$3 make_sample=$4
+work=$(mktemp -d "${TMPDIR:-/tmp}/varnel-package-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "check_package: $*" >&2; exit 1; }
+
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$work/out"/varnel_"$version"_*.deb) || fail "no .deb of version $version"
+tgz=$(ls "$work/out"/varnel-"$version"-*.tar.gz) || fail "no .tar.gz of version $version"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+[ "$(field Package)" = varnel ] || fail "package name: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "version: $(field Version)"
+[ -n "$(field Maintainer)" ] || fail "no maintainer"
+field Description | grep -q 'progs.dat' || fail "description: $(field Description)"
+field Depends | grep -q 'libc6' || fail "dependencies not from the library scan: $(field Depends)"
+
+files="bin/varnel bin/varnel-slots share/man/man1/varnel.1 share/man/man1/varnel-slots.1
+share/doc/varnel/userdefs.cfg"
+listing=$(tar -tzf "$tgz")
+for f in $files; do
+  echo "$listing" | grep -qx "[^/]*/$f" || fail "$f missing from $(basename "$tgz")"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+for f in $files; do [ -f "$work/root/usr/$f" ] || fail "$f missing from $(basename "$deb")"; done
+
+mkdir "$work/game"
+"$make_sample" "$work/game/progs.dat"
+cp "$work/root/usr/share/doc/varnel/userdefs.cfg" "$work/game/"
+cd "$work/game"
+out=$("$work/root/usr/bin/varnel" 2>&1) || fail "packaged varnel failed: $out"
+expected='*** Running varnel ***
+Reading progs.dat...
+Reading userdefs.cfg...
+Writing progs.dat...
+Done.'
+[ "$out" = "$expected" ] || fail "packaged varnel printed: $out"
+slots=$("$work/root/usr/bin/varnel-slots" 2>&1) || fail "packaged varnel-slots failed: $slots"
+echo "$slots" | grep -q '^MAX_SUICIDES  *[0-9]*  *1  "5"$' || fail "varnel-slots listed: $slots"
+echo "packages $(basename "$deb") and $(basename "$tgz") install and run"

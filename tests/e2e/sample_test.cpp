@@ -12,7 +12,7 @@
 namespace {
 
 std::string sample_settings() {
-  Bytes bytes = read_file(VARNEL_SAMPLE_SETTINGS);
+  Bytes bytes = read_file(VARNEL_SOURCE_DIR "/examples/userdefs.cfg");
   return std::string(bytes.begin(), bytes.end());
 }
 

@@ -10,7 +10,8 @@
 //   VARNEL_FAULT_WRITE=n  the n-th putc: earlier bytes are flushed, the
 //                         stream goes unbuffered and write(2) meets /dev/full
 //                         (ENOSPC)
-//   VARNEL_FAULT_SEEK=n   the n-th fseek: lseek(2) meets a pipe (ESPIPE)
+//   VARNEL_FAULT_SEEK=n   the n-th fseek: lseek(2) meets a pipe (ESPIPE),
+//                         which would take any later write
 //   VARNEL_FAULT_FLUSH=n  the n-th fflush: write(2) meets /dev/full (ENOSPC)
 //   VARNEL_FAULT_CLOSE=n  the n-th fclose: close(2) meets a closed
 //                         descriptor (EBADF)
@@ -107,10 +108,11 @@ int fseek(FILE* stream, long offset, int whence) {
   int (*next)(FILE*, long, int);
   NEXT(next, "fseek");
   if (strikes(kSeek, stream)) {
+    // The write end of a pipe whose read end stays open: only the
+    // repositioning fails, and bytes written after it would still be taken.
     int ends[2];
     if (pipe(ends) != 0) abort();
-    close(ends[1]);
-    replace_descriptor(stream, ends[0]);
+    replace_descriptor(stream, ends[1]);
   }
   return next(stream, offset, whence);
 }

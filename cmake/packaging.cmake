@@ -18,11 +18,14 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "varnel")
 set(CPACK_PACKAGE_CONTACT "${VARNEL_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fills the text slots of a game server's progs.dat")
-set(CPACK_PACKAGE_DESCRIPTION
-    "varnel sets the operator-editable texts of an Ostrum Server or Brindle Pellitor 4.0 (and later) \
-game server: map names, message-of-the-day lines, the maximum number of suicides and the number of \
-message lines. It reads them from userdefs.cfg and writes them into the 42 fixed-size text slots of \
-progs.dat in place, changing nothing else. varnel-slots lists those slots without changing the file.")
+# Lines of at most 79 characters, as a Debian package description wants them.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "varnel sets the operator-editable texts of an Ostrum Server or Brindle"
+  "Pellitor 4.0 (and later) game server: map names, message-of-the-day lines,"
+  "the maximum number of suicides and the number of message lines. It reads"
+  "them from userdefs.cfg and writes them into the 42 fixed-size text slots of"
+  "progs.dat in place, changing nothing else. varnel-slots lists those slots"
+  "without changing the file.")
 set(CPACK_PACKAGE_FILE_NAME "varnel-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 set(CPACK_STRIP_FILES ON)
 

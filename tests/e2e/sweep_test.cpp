@@ -1,0 +1,378 @@
+// The bad-input sweep: thousands of generated game directories through the
+// real binary. Whatever progs.dat and userdefs.cfg hold, a run either
+// completes cleanly or fails with one of the tool's messages, status 1 and
+// progs.dat unchanged byte for byte. Every case comes from a fixed seed; a
+// failing case is kept in sweep-failures/ beside the test binary.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "progs_builder.h"
+#include "run_tool.h"
+#include "tool_messages.h"
+
+namespace {
+
+const std::string kBanner = "*** Running varnel ***\n";
+const std::string kReadProgs = "Reading progs.dat...\n";
+const std::string kReadUser = "Reading userdefs.cfg...\n";
+const std::string kSuccess = kBanner + kReadProgs + kReadUser + "Writing progs.dat...\nDone.\n";
+constexpr std::size_t kBound = 16384;  // bytes of progs.dat the tool reads and rewrites
+
+// Cases per test: fewer where each run is slow (sanitized, or under an emulator).
+std::size_t cases_per_test() {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr std::size_t cases = 400;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  constexpr std::size_t cases = 400;
+#else
+  constexpr std::size_t cases = 800;
+#endif
+#else
+  constexpr std::size_t cases = 800;
+#endif
+  return runs_under_runner() ? cases / 20 : cases;
+}
+
+using Random = std::mt19937;
+
+std::size_t pick(Random& random, std::size_t low, std::size_t high) {
+  return std::uniform_int_distribution<std::size_t>(low, high)(random);
+}
+
+bool chance(Random& random, int percent) { return pick(random, 1, 100) <= std::size_t(percent); }
+
+// The words of userdefs.cfg and the markers of progs.dat, the stuff of both files.
+const std::vector<std::string> kWords = {"MAX_SUICIDES",
+                                         "NUM_USER_MOTD_LINES",
+                                         "USER_MOTD",
+                                         "USER_MAP",
+                                         "USER_MOTD1_1",
+                                         "USER_MAP0",
+                                         "=",
+                                         ";",
+                                         "\"",
+                                         "//",
+                                         "\\\"",
+                                         "\\\\",
+                                         "\\",
+                                         "\n",
+                                         "\r\n",
+                                         " ",
+                                         "\t",
+                                         "_",
+                                         "0",
+                                         "1",
+                                         "5",
+                                         "6",
+                                         "9",
+                                         "\x1a",
+                                         "\xff",
+                                         "stag",
+                                         "ntag",
+                                         "ltag",
+                                         "mtag",
+                                         "tag",
+                                         "ltag7",
+                                         "mtag34",
+                                         "mtag56",
+                                         std::string(1, '\0')};
+
+const std::string& any_word(Random& random) { return kWords[pick(random, 0, kWords.size() - 1)]; }
+
+void insert_text(Bytes& bytes, std::size_t at, const std::string& text) {
+  bytes.insert(bytes.begin() + at, text.begin(), text.end());
+}
+
+std::string marker_text(Random& random) {
+  switch (pick(random, 0, 5)) {
+    case 0: return "stag";
+    case 1: return "ntag";
+    case 2: return "ltag" + std::string(1, char('0' + pick(random, 0, 9)));
+    case 3:
+      return "mtag" + std::string(1, char('0' + pick(random, 0, 6))) +
+             char('0' + pick(random, 0, 7));
+    case 4: return std::string(1, char(pick(random, 0, 255))) + "tag";
+    default: return "tag";
+  }
+}
+
+// A complete image from the builder, with its slot offsets.
+Progs valid_image(Random& random) {
+  std::size_t first = pick(random, 0, 200), gap = pick(random, 0, 30);
+  std::size_t size = first + 1632 + 42 * gap + pick(random, 0, 2000);
+  if (chance(random, 5)) size = kBound + pick(random, 1, 3000);  // longer than the bound
+  Progs progs = complete_progs(size, first, gap, static_cast<unsigned>(random()));
+  if (chance(random, 50))  // stock texts, as a server's file carries them
+    for (std::size_t i = 0; i < progs.offsets.size(); ++i) {
+      std::size_t length = pick(random, 0, capacity_of(all_slots()[i]));
+      std::string text(length, 'a');
+      for (char& c : text) c = char(pick(random, 'a', 's'));  // no 't': no marker
+      lay_bytes(progs.bytes, progs.offsets[i], text + '\0');
+    }
+  return progs;
+}
+
+Bytes mutated_image(Random& random) {
+  Bytes bytes = valid_image(random).bytes;
+  for (std::size_t n = pick(random, 1, 4); n > 0 && !bytes.empty(); --n) {
+    std::size_t at = pick(random, 0, bytes.size() - 1);
+    switch (pick(random, 0, 6)) {
+      case 0: bytes[at] = static_cast<unsigned char>(pick(random, 0, 255)); break;
+      case 1: lay_bytes(bytes, at, marker_text(random)); break;
+      case 2: {  // one marker's letter or digit damaged
+        std::size_t q = 0;
+        for (std::size_t skip = pick(random, 0, 41); q + 3 <= bytes.size(); ++q)
+          if (bytes[q] == 't' && bytes[q + 1] == 'a' && bytes[q + 2] == 'g' && skip-- == 0) break;
+        if (q + 3 <= bytes.size() && q > 0) bytes[q - 1 + pick(random, 0, 3)] ^= 0x20;
+        break;
+      }
+      case 3: bytes.resize(at); break;
+      case 4: insert_text(bytes, at, std::string(pick(random, 1, 50), 'x')); break;
+      case 5:
+        bytes.erase(bytes.begin() + at, bytes.begin() + std::min(bytes.size(), at + 50));
+        break;
+      default: lay_bytes(bytes, pick(random, 0, 45), marker_text(random)); break;  // near the start
+    }
+  }
+  return bytes;
+}
+
+// Random bytes with markers strewn over them; for half of the images all 42
+// markers at random places, so that slots may overlap or reach the start.
+Bytes random_image(Random& random) {
+  Bytes bytes(pick(random, 0, 3000));
+  for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(pick(random, 0, 255));
+  if (chance(random, 50)) {
+    // Markers apart from each other, slots wherever they fall.
+    bytes.resize(pick(random, 300, 12000));
+    std::vector<std::pair<std::size_t, std::size_t>> laid;
+    for (const SlotId& id : all_slots()) {
+      std::string marker = marker_of(id);
+      for (int attempt = 0; attempt < 50; ++attempt) {
+        std::size_t at = pick(random, 0, bytes.size() - marker.size());
+        if (std::none_of(laid.begin(), laid.end(), [&](const auto& span) {
+              return at < span.second && span.first < at + marker.size();
+            })) {
+          lay_bytes(bytes, at, marker);
+          laid.push_back({at, at + marker.size()});
+          break;
+        }
+      }
+    }
+  } else {
+    for (std::size_t n = pick(random, 0, 60); n > 0 && !bytes.empty(); --n)
+      lay_bytes(bytes, pick(random, 0, bytes.size() - 1), marker_text(random));
+  }
+  return bytes;
+}
+
+// A value of `length` characters: printable bytes, bytes with bit 7 set and
+// the two escapes, never a plain quote or backslash.
+std::string value_text(Random& random, std::size_t length) {
+  std::string value;
+  for (std::size_t n = length; n > 0; --n) {
+    char c = char(pick(random, ' ', '~'));
+    if (chance(random, 5))
+      value += chance(random, 50) ? "\\\"" : "\\\\";
+    else if (chance(random, 5))
+      value += char(pick(random, 0x80, 0xFF));
+    else
+      value += c == '"' || c == '\\' ? '.' : c;
+  }
+  return value;
+}
+
+std::string blanks(Random& random) {
+  const char* choices[] = {"", " ", "\n", "\r\n", "\t", " // a comment\n", "\n\n"};
+  return choices[pick(random, 0, 6)];
+}
+
+std::string valid_settings(Random& random) {
+  std::string text = blanks(random);
+  if (chance(random, 80))
+    text += "NUM_USER_MOTD_LINES" + blanks(random) + "=" + blanks(random) + "\"" +
+            char('0' + pick(random, 0, 5)) + "\";" + blanks(random);
+  for (std::size_t n = pick(random, 0, 15); n > 0; --n) {
+    const SlotId& id = all_slots()[pick(random, 0, all_slots().size() - 1)];
+    // A message line of 40 characters has no room for its line feed: rarely.
+    std::size_t length = id.letter == 'm' ? (chance(random, 3) ? 40 : pick(random, 0, 39))
+                                          : pick(random, 0, capacity_of(id));
+    text += variable_of(id) + blanks(random) + "=" + blanks(random) + "\"" +
+            value_text(random, length) + "\";" + blanks(random);
+  }
+  return text;
+}
+
+std::string mutated_settings(Random& random) {
+  std::string text = valid_settings(random);
+  for (std::size_t n = pick(random, 1, 3); n > 0; --n) {
+    std::size_t at = pick(random, 0, text.size());
+    switch (pick(random, 0, 4)) {
+      case 0: text.insert(at, any_word(random)); break;
+      case 1: text.erase(at, pick(random, 1, 10)); break;
+      case 2:
+        if (at < text.size()) text[at] = char(pick(random, 0, 255));
+        break;
+      case 3: text.resize(at); break;
+      default: text.insert(at, std::string(pick(random, 1, 45), 'w')); break;
+    }
+  }
+  return text;
+}
+
+std::string random_settings(Random& random) {
+  std::string text;
+  for (std::size_t n = pick(random, 0, 40); n > 0; --n)
+    text += chance(random, 70) ? any_word(random) : std::string(1, char(pick(random, 0, 255)));
+  return text;
+}
+
+std::string any_settings(Random& random) {
+  switch (pick(random, 0, 2)) {
+    case 0: return valid_settings(random);
+    case 1: return mutated_settings(random);
+    default: return random_settings(random);
+  }
+}
+
+// What a sweep saw, for the report at its end.
+struct Tally {
+  std::size_t completed = 0, failed = 0, broken = 0;
+  std::map<std::string, std::size_t> messages;  // by text up to its first field
+};
+
+// Runs one game directory and checks every promise; `slots` are the offsets
+// of a builder image's slots, empty when the image was mutated or random.
+void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
+                const std::string& userdefs, const std::array<std::size_t, 42>* slots,
+                Tally& tally) {
+  write_file(dir.file("progs.dat"), progs);
+  write_file(dir.file("userdefs.cfg"), userdefs);
+  RunResult result = run_varnel(dir.path);
+  Bytes after = read_file(dir.file("progs.dat"));
+
+  std::vector<std::string> faults;
+  bool sanitizer = result.err.find("runtime error") != std::string::npos ||
+                   result.err.find("AddressSanitizer") != std::string::npos;
+  if (sanitizer) faults.push_back("a sanitizer report");
+  if (result.status == 0) {
+    ++tally.completed;
+    if (result.out != kSuccess) faults.push_back("completed with other output");
+    if (!result.err.empty()) faults.push_back("completed with text on standard error");
+    if (after.size() != progs.size())
+      faults.push_back("the file length changed");
+    else if (!std::equal(after.begin() + std::min(after.size(), kBound), after.end(),
+                         progs.begin() + std::min(progs.size(), kBound)))
+      faults.push_back("bytes past the bound changed");
+    if (slots != nullptr && after.size() == progs.size()) {
+      Bytes outside = after;
+      for (std::size_t i = 0; i < slots->size(); ++i)
+        std::copy_n(progs.begin() + (*slots)[i], capacity_of(all_slots()[i]) + 1,
+                    outside.begin() + (*slots)[i]);
+      if (outside != progs) faults.push_back("a byte outside the slots changed");
+      unsigned char count = after[(*slots)[1]];
+      if (count < '3' || count > '5') faults.push_back("the line count is not 3, 4 or 5");
+    }
+    // A second run over the result with the same settings changes nothing.
+    RunResult again = run_varnel(dir.path);
+    if (again.status != 0 || read_file(dir.file("progs.dat")) != after)
+      faults.push_back("a second run gave another result");
+  } else if (result.status == 1) {
+    ++tally.failed;
+    const std::string prefix = "Error: ";
+    std::string message = result.err.substr(std::min(result.err.size(), prefix.size()));
+    if (result.err.compare(0, prefix.size(), prefix) != 0 || !is_tool_message(message))
+      faults.push_back("failed with a message that is not the tool's");
+    std::string expected_out = kBanner + kReadProgs + (message == kVersionText ? "" : kReadUser);
+    if (result.out != expected_out) faults.push_back("failed with other progress output");
+    ++tally.messages[message.substr(0, message.find_first_of("0123456789'\"\n"))];
+    if (after != progs) faults.push_back("progs.dat changed on a failure");
+  } else {
+    faults.push_back("exit status " + std::to_string(result.status));
+  }
+  if (faults.empty()) return;
+
+  ++tally.broken;
+  std::filesystem::path kept = std::filesystem::path("sweep-failures") / name;
+  std::filesystem::create_directories(kept);
+  write_file((kept / "progs.dat").string(), progs);
+  write_file((kept / "userdefs.cfg").string(), userdefs);
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  ADD_FAILURE() << name << ":" << all << "\nstatus " << result.status << ", standard error:\n"
+                << result.err << "\n(kept in " << std::filesystem::absolute(kept).string() << ")";
+}
+
+// Sweeps `cases` directories made by `make`, which fills in progs.dat,
+// userdefs.cfg and, for an intact builder image, its slot offsets.
+template <typename Make>
+void sweep(const char* suite, unsigned seed, Make make) {
+  TempDir dir;
+  Tally tally;
+  std::size_t cases = cases_per_test();
+  for (std::size_t i = 0; i < cases && tally.broken < 5; ++i) {
+    Random random(seed * 100003u + static_cast<unsigned>(i));
+    Bytes progs;
+    std::string userdefs;
+    std::array<std::size_t, 42> slots{};
+    bool intact = make(random, progs, userdefs, slots);
+    sweep_case(dir, std::string(suite) + "-" + std::to_string(i), progs, userdefs,
+               intact ? &slots : nullptr, tally);
+  }
+  std::printf("%s: %zu directories, %zu completed, %zu failed cleanly\n", suite,
+              tally.completed + tally.failed, tally.completed, tally.failed);
+  for (const auto& [message, count] : tally.messages)
+    std::printf("  %5zu  %s\n", count, message.c_str());
+  EXPECT_EQ(tally.broken, 0u);
+}
+
+TEST(Sweep, CompleteImagesWithWellFormedSettings) {
+  sweep("complete-wellformed", 1,
+        [](Random& random, Bytes& progs, std::string& userdefs, std::array<std::size_t, 42>& at) {
+          Progs image = valid_image(random);
+          progs = image.bytes;
+          at = image.offsets;
+          userdefs = valid_settings(random);
+          return true;
+        });
+}
+
+TEST(Sweep, CompleteImagesWithMutatedSettings) {
+  sweep("complete-mutated", 2,
+        [](Random& random, Bytes& progs, std::string& userdefs, std::array<std::size_t, 42>& at) {
+          Progs image = valid_image(random);
+          progs = image.bytes;
+          at = image.offsets;
+          userdefs = chance(random, 80) ? mutated_settings(random) : random_settings(random);
+          return true;
+        });
+}
+
+TEST(Sweep, MutatedImages) {
+  sweep("mutated-image", 3,
+        [](Random& random, Bytes& progs, std::string& userdefs, std::array<std::size_t, 42>&) {
+          progs = mutated_image(random);
+          userdefs = any_settings(random);
+          return false;
+        });
+}
+
+TEST(Sweep, RandomImages) {
+  sweep("random-image", 4,
+        [](Random& random, Bytes& progs, std::string& userdefs, std::array<std::size_t, 42>&) {
+          progs = random_image(random);
+          userdefs = any_settings(random);
+          return false;
+        });
+}
+
+}  // namespace

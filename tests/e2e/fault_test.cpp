@@ -44,8 +44,9 @@ struct Fault {
 };
 
 // Options that preload the fault library; `counts` names a file for the
-// numbers of calls the run made. The sanitizers' runtime is linked into the
-// tool and need not come first in the preload list for the library to work.
+// numbers of calls the run made. AddressSanitizer wants its runtime first in
+// the list of libraries; the fault library defines none of the functions it
+// intercepts for itself (no allocation), so that check is turned off.
 RunOptions with_fault(const Fault* fault, const std::string& counts = "") {
   std::string shim = VARNEL_FAULT_SHIM;  // the build's own
   std::string asan = tool_from_env("ASAN_OPTIONS");
@@ -100,6 +101,17 @@ bool only_bound_touched(const Bytes& before, const Bytes& after) {
          std::equal(before.begin() + bound, before.end(), after.begin() + bound);
 }
 
+// The calls of a clean run in `game`, which must complete.
+Counts counted_run(const Game& game) {
+  std::string counts = game.dir.path + ".counts";
+  RunResult result = run_varnel(game.dir.path, with_fault(nullptr, counts));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  Counts c = read_counts(counts);
+  std::remove(counts.c_str());
+  return c;
+}
+
 Bytes longer_than_bound() {
   Progs small = complete_progs(3000);
   Bytes large = filler(kBound + 3616, 5);
@@ -132,12 +144,13 @@ void check(const Case& c) {
 TEST(Faults, ReadErrorsNameTheFileAndLeaveProgsDatUnchanged) {
   if (std::string why = no_fault_library(); !why.empty()) GTEST_SKIP() << why;
   const Bytes small = complete_progs(3000).bytes, large = longer_than_bound();
-  const long user = 3001 + static_cast<long>(kSettings.size());  // reads before userdefs.cfg's end
+  // The call that meets the end of each file: one behind its last byte.
+  const long progs_end = 3001, user_end = progs_end + static_cast<long>(kSettings.size()) + 1;
   const std::string read_progs = kBanner + kReadProgs, read_user = read_progs + kReadUser;
   const Case cases[] = {
       {"first byte of progs.dat", small, {"READ", 1}, 1, read_progs, kCannotReadProgs, true},
       {"middle of progs.dat", small, {"READ", 1500}, 1, read_progs, kCannotReadProgs, true},
-      {"end of progs.dat", small, {"READ", 3001}, 1, read_progs, kCannotReadProgs, true},
+      {"end of progs.dat", small, {"READ", progs_end}, 1, read_progs, kCannotReadProgs, true},
       {"last byte read of a longer progs.dat",
        large,
        {"READ", kBound},
@@ -145,8 +158,14 @@ TEST(Faults, ReadErrorsNameTheFileAndLeaveProgsDatUnchanged) {
        read_progs,
        kCannotReadProgs,
        true},
-      {"first byte of userdefs.cfg", small, {"READ", 3002}, 1, read_user, kCannotReadUser, true},
-      {"end of userdefs.cfg", small, {"READ", user + 1}, 1, read_user, kCannotReadUser, true},
+      {"first byte of userdefs.cfg",
+       small,
+       {"READ", progs_end + 1},
+       1,
+       read_user,
+       kCannotReadUser,
+       true},
+      {"end of userdefs.cfg", small, {"READ", user_end}, 1, read_user, kCannotReadUser, true},
   };
   for (const Case& c : cases) check(c);
 }
@@ -173,6 +192,14 @@ TEST(Faults, WriteErrorsEndTheRunWithoutDone) {
       {"close of progs.dat", small, {"CLOSE", 2}, 1, kWriting, kCannotWrite, false},
   };
   for (const Case& c : cases) check(c);
+}
+
+TEST(Faults, LongerFilesAreReadAndWrittenOnlyToTheBound) {
+  if (std::string why = no_fault_library(); !why.empty()) GTEST_SKIP() << why;
+  // A comment that runs past the bound: the settings text ends inside it.
+  Game game(longer_than_bound(), "//" + std::string(kBound + 600, 'x'));
+  const long bound = static_cast<long>(kBound);
+  EXPECT_EQ(counted_run(game), (Counts{bound + bound, bound, 1, 1, 2}));
 }
 
 TEST(Faults, FailedCloseOfUserdefsIsNoError) {
@@ -225,12 +252,7 @@ class FaultSweep : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string why = no_fault_library(); !why.empty()) GTEST_SKIP() << why;
-    std::string counts = game.dir.path + ".counts";
-    RunResult result = run_varnel(game.dir.path, with_fault(nullptr, counts));
-    ASSERT_EQ(result.status, 0);
-    ASSERT_EQ(result.out, kSuccess);
-    clean = read_counts(counts);
-    std::remove(counts.c_str());
+    clean = counted_run(game);
     // Each byte is read once, and end of input once per file; each byte is
     // written once.
     const long progs = static_cast<long>(game.progs.size());

@@ -3,15 +3,15 @@
 //
 // A call is failed by taking its descriptor away before the real libc call
 // runs, so that the tool sees exactly what a failing disk gives it: the call
-// returns its error value and, for reads and writes, the stream's error
-// indicator is set.
+// returns its error value and, for a read, a write or the flush, the
+// stream's error indicator is set.
 //   VARNEL_FAULT_READ=n   the n-th getc: the stream's buffer is dropped and
 //                         read(2) meets /proc/self/mem at offset 0 (EIO)
 //   VARNEL_FAULT_WRITE=n  the n-th putc: earlier bytes are flushed, the
 //                         stream goes unbuffered and write(2) meets /dev/full
 //                         (ENOSPC)
-//   VARNEL_FAULT_SEEK=n   the n-th fseek: lseek(2) meets a pipe (ESPIPE),
-//                         which would take any later write
+//   VARNEL_FAULT_SEEK=n   the n-th fseek: lseek(2) meets the write end of a
+//                         pipe (ESPIPE), which would take any later write
 //   VARNEL_FAULT_FLUSH=n  the n-th fflush: write(2) meets /dev/full (ENOSPC)
 //   VARNEL_FAULT_CLOSE=n  the n-th fclose: close(2) meets a closed
 //                         descriptor (EBADF)

@@ -52,6 +52,9 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${varnel_runner} --lf)
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 
 # GoogleTest built from Debian's sources for the cross-built unit tests.
+if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
+  message(FATAL_ERROR "The Windows unit tests build GoogleTest from its sources: apt-get install googletest")
+endif()
 set(BUILD_GMOCK OFF CACHE BOOL "")
 set(INSTALL_GTEST OFF CACHE BOOL "")
 include(FetchContent)

@@ -39,7 +39,7 @@ std::size_t cases_per_test() {
 #else
   constexpr std::size_t cases = 800;
 #endif
-  return runs_under_runner() ? cases / 20 : cases;
+  return runs_under_runner() ? cases / 4 : cases;
 }
 
 using Random = std::mt19937;

@@ -11,24 +11,43 @@ namespace {
 constexpr std::size_t kSingleCapacity = 1;
 constexpr std::size_t kMapCapacity = 15;
 constexpr std::size_t kMotdCapacity = 40;
+constexpr std::size_t kNear = 8;  // bytes looked at in place before memchr
 
 bool is_digit_in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
+}
+
+// The smallest p >= start with "tag" at bytes[p..p+2] inside `length` bytes,
+// or `length` when there is none.
+inline std::size_t next_tag(const unsigned char* bytes, std::size_t length, std::size_t start) {
+  if (length < 3) return length;
+  const std::size_t end = length - 2;  // every "tag" begins before it
+  for (std::size_t p = start; p < end; ++p) {
+    if (bytes[p] != 't') {
+      // Where markers crowd, the next 't' is a few bytes on and is found in
+      // place; memchr crosses a longer stretch far faster than a byte loop.
+      std::size_t near = end - p > kNear ? p + kNear : end;
+      while (++p < near && bytes[p] != 't') {
+      }
+      if (p == near) {
+        if (p == end) return length;
+        const void* hit = std::memchr(bytes + p, 't', end - p);
+        if (hit == nullptr) return length;
+        p = static_cast<const unsigned char*>(hit) - bytes;
+      }
+    }
+    if (bytes[p + 1] == 'a' && bytes[p + 2] == 'g') return p;
+  }
+  return length;
 }
 
 }  // namespace
 
 std::optional<std::size_t> find_tag(const unsigned char* bytes, std::size_t length,
                                     std::size_t start) {
-  // memchr finds each candidate 't' far faster than a byte loop over 16 KB.
-  while (length >= 3 && start <= length - 3) {
-    const void* hit = std::memchr(bytes + start, 't', length - 2 - start);
-    if (hit == nullptr) return std::nullopt;
-    std::size_t p = static_cast<const unsigned char*>(hit) - bytes;
-    if (bytes[p + 1] == 'a' && bytes[p + 2] == 'g') return p;
-    start = p + 1;
-  }
-  return std::nullopt;
+  std::size_t p = next_tag(bytes, length, start);
+  if (p == length) return std::nullopt;
+  return p;
 }
 
 std::optional<std::size_t> find_marker(const ProgramImage& image, std::size_t start) {
@@ -55,22 +74,63 @@ MarkerName name_marker(const unsigned char* bytes, std::size_t length, std::size
   }
 }
 
+namespace {
+
+// What "tag" at q names in the image: letter 0 when it names no slot, also
+// when the slot would begin before the image. A slot occupies capacity + 1
+// bytes right before its marker letter at q - 1.
+MarkerName slot_name(const ProgramImage& image, std::size_t q) {
+  MarkerName name = name_marker(image.bytes, image.count, q);
+  if (name.letter != 0 && q < name.capacity + 2) name.letter = 0;
+  return name;
+}
+
+// The entry of `table` that a marker of `name` sets.
+template <typename Table>
+auto& entry_of(Table& table, const MarkerName& name) {
+  switch (name.letter) {
+    case 's': return table.suicides;
+    case 'n': return table.motd_lines;
+    case 'l': return table.maps[name.index];
+    default: return table.motd[name.index - 1][name.variant - 1];
+  }
+}
+
+[[noreturn]] void refuse_layout() { fail("Values would change the slot markers of progs.dat\n"); }
+
+// Fails unless the marker of `entry` still names it and no occurrence of
+// "tag" whose naming bytes reach into the slot names a slot that `found`
+// lacks or lies behind that slot's marker.
+void check_near(const ProgramImage& image, const SlotTable& found,
+                const std::optional<Slot>& entry) {
+  if (!entry) return;
+  const unsigned char* bytes = image.bytes;
+  std::size_t marker = entry->offset + entry->capacity + 2;  // its "tag"
+  MarkerName own = slot_name(image, marker);
+  if (marker + 3 > image.count || bytes[marker] != 't' || bytes[marker + 1] != 'a' ||
+      bytes[marker + 2] != 'g' || own.letter == 0 || &entry_of(found, own) != &entry)
+    refuse_layout();
+  // What "tag" at q names rests on the bytes q - 1 to q + 4.
+  std::size_t first = entry->offset < 4 ? 0 : entry->offset - 4;
+  std::size_t last = entry->offset + entry->capacity + 1;
+  std::size_t length = last + 3 < image.count ? last + 3 : image.count;
+  for (std::size_t q = next_tag(bytes, length, first); q < length;
+       q = next_tag(bytes, length, q + 3)) {
+    MarkerName name = slot_name(image, q);
+    if (name.letter == 0) continue;
+    const std::optional<Slot>& named_entry = entry_of(found, name);
+    if (!named_entry || q > named_entry->offset + named_entry->capacity + 2) refuse_layout();
+  }
+}
+
+}  // namespace
+
 void locate_slots(const ProgramImage& image, SlotTable& table) {
   table = SlotTable{};
-  std::size_t search = 0;
-  while (std::optional<std::size_t> q = find_marker(image, search)) {
-    search = *q + 3;
-    MarkerName name = name_marker(image.bytes, image.count, *q);
-    // A slot occupies capacity + 1 bytes right before its marker letter at q - 1;
-    // a marker too close to the start names no slot rather than one outside the image.
-    if (name.letter == 0 || *q < name.capacity + 2) continue;
-    Slot slot{*q - (name.capacity + 2), name.capacity};
-    switch (name.letter) {
-      case 's': table.suicides = slot; break;
-      case 'n': table.motd_lines = slot; break;
-      case 'l': table.maps[name.index] = slot; break;
-      case 'm': table.motd[name.index - 1][name.variant - 1] = slot; break;
-    }
+  for (std::size_t q = next_tag(image.bytes, image.count, 0); q < image.count;
+       q = next_tag(image.bytes, image.count, q + 3)) {
+    MarkerName name = slot_name(image, q);
+    if (name.letter != 0) entry_of(table, name) = Slot{q - (name.capacity + 2), name.capacity};
   }
 }
 
@@ -85,13 +145,17 @@ bool slots_complete(const SlotTable& table) {
 }
 
 void check_layout(const ProgramImage& image, const SlotTable& found) {
-  SlotTable again;
-  locate_slots(image, again);
-  if (!(again == found)) fail("Values would change the slot markers of progs.dat\n");
-}
-
-void put_slot_byte(ProgramImage& image, const Slot& slot, std::size_t index, unsigned char byte) {
-  if (index <= slot.capacity) image.bytes[slot.offset + index] = byte;
+  // Since `found` was located only the bytes of its slots and markers have
+  // changed. While a marker names its slot, no other occurrence of "tag"
+  // that reads the marker's bytes can name a slot, so only occurrences that
+  // reach into a slot can name anything new. Locating the slots again thus
+  // gives `found` exactly when every marker still names its slot and none of
+  // those occurrences names a slot that `found` lacks or lies behind its marker.
+  check_near(image, found, found.suicides);
+  check_near(image, found, found.motd_lines);
+  for (const std::optional<Slot>& map : found.maps) check_near(image, found, map);
+  for (const auto& row : found.motd)
+    for (const std::optional<Slot>& line : row) check_near(image, found, line);
 }
 
 void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text,
@@ -99,10 +163,6 @@ void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text
   if (length > slot.capacity) length = slot.capacity;
   for (std::size_t i = 0; i < length; ++i) put_slot_byte(image, slot, i, text[i]);
   put_slot_byte(image, slot, length, 0);
-}
-
-unsigned char slot_byte(const ProgramImage& image, const Slot& slot, std::size_t index) {
-  return index <= slot.capacity ? image.bytes[slot.offset + index] : 0;
 }
 
 std::size_t slot_length(const ProgramImage& image, const Slot& slot) {

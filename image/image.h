@@ -71,12 +71,16 @@ inline constexpr const char* kVersionMessage =
     "Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 and up.";
 
 /// Fails unless locating the slots of the filled image gives `found` again,
-/// so that no run ever moves or damages a slot.
+/// so that no run ever moves or damages a slot; since `found` was located,
+/// only the bytes of its slots and of their markers may have changed.
 void check_layout(const ProgramImage& image, const SlotTable& found);
 
 /// Writes `byte` at `index` of `slot`; an index past the slot's zero byte
 /// (capacity) is not written, so no write ever reaches a marker.
-void put_slot_byte(ProgramImage& image, const Slot& slot, std::size_t index, unsigned char byte);
+inline void put_slot_byte(ProgramImage& image, const Slot& slot, std::size_t index,
+                          unsigned char byte) {
+  if (index <= slot.capacity) image.bytes[slot.offset + index] = byte;
+}
 
 /// Stores `length` bytes of `text` and a zero from the slot's first byte,
 /// cut at the slot's capacity.
@@ -84,7 +88,9 @@ void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text
                 std::size_t length);
 
 /// The byte at `index` of `slot`.
-unsigned char slot_byte(const ProgramImage& image, const Slot& slot, std::size_t index);
+inline unsigned char slot_byte(const ProgramImage& image, const Slot& slot, std::size_t index) {
+  return index <= slot.capacity ? image.bytes[slot.offset + index] : 0;
+}
 
 /// Length of the slot's text: characters before its first zero, at most capacity.
 std::size_t slot_length(const ProgramImage& image, const Slot& slot);

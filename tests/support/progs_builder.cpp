@@ -75,8 +75,7 @@ Progs complete_progs(std::size_t size, std::size_t first, std::size_t gap, unsig
   return progs;
 }
 
-Progs sample_progs() {
-  Progs progs = complete_progs(20000, 1500, 23, 7);
+void lay_stock_texts(Progs& progs) {
   for (std::size_t i = 0; i < progs.offsets.size(); ++i) {
     const SlotId& id = all_slots()[i];
     std::string stock = id.letter == 'l'   ? "dm" + std::to_string(id.index + 1)
@@ -84,6 +83,11 @@ Progs sample_progs() {
                                            : "2";
     lay_bytes(progs.bytes, progs.offsets[i], stock + '\0');
   }
+}
+
+Progs sample_progs() {
+  Progs progs = complete_progs(20000, 1500, 23, 7);
+  lay_stock_texts(progs);
   return progs;
 }
 

@@ -49,8 +49,12 @@ struct Progs {
 Progs complete_progs(std::size_t size = 4096, std::size_t first = 100, std::size_t gap = 5,
                      unsigned seed = 1);
 
+/// Writes a stock text and its zero into every slot: "2" into the single ones,
+/// "dm1".."dm10" into the maps, "stock line <row>" into the messages.
+void lay_stock_texts(Progs& progs);
+
 /// The sample game directory's progs.dat: 20000 bytes, more than the 16 KB
-/// looked at, with every slot holding a stock text ("2", "dm1".., "stock line 1"..).
+/// looked at, with every slot holding its stock text.
 Progs sample_progs();
 
 /// The zero-terminated text at `offset`, at most `capacity` + 1 bytes looked at.

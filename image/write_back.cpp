@@ -7,10 +7,12 @@
 void write_back(ProgramImage& image) {
   // A stream that has been read must be repositioned before it is written to.
   if (std::fseek(image.stream, 0, SEEK_SET) != 0) fail("Cannot write %s\n", kProgramFile);
-  // A failed byte write sets the stream's error indicator, which stays set:
-  // one test after the loop finds it, at no cost per byte.
-  for (std::size_t i = 0; i < image.count; ++i) std::putc(image.bytes[i], image.stream);
-  if (std::ferror(image.stream)) fail("Cannot write %s\n", kProgramFile);
+  // The write stops at the first byte that fails: the stream drops what it
+  // could not write, so any byte written after it would land at the wrong
+  // offset and could move a marker. Stopped there, the file holds the new
+  // bytes up to the failure and the old ones behind it, each in its place.
+  for (std::size_t i = 0; i < image.count; ++i)
+    if (std::putc(image.bytes[i], image.stream) == EOF) fail("Cannot write %s\n", kProgramFile);
   // Buffered bytes reach the file only here; a late failure is a failed write too.
   bool flushed = std::fflush(image.stream) == 0;
   bool closed = std::fclose(image.stream) == 0;

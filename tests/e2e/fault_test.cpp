@@ -37,10 +37,12 @@ std::string no_fault_library() {
 }
 
 // One stream call of the tool to fail: its kind and its number among the
-// calls of that kind on the tool's two files.
+// calls of that kind on the tool's two files. A transient fault fails that
+// call alone; the calls after it succeed again.
 struct Fault {
   const char* kind;  // READ, WRITE, SEEK, FLUSH or CLOSE
   long call;
+  bool transient = false;
 };
 
 // Options that preload the fault library; `counts` names a file for the
@@ -56,6 +58,8 @@ RunOptions with_fault(const Fault* fault, const std::string& counts = "") {
   if (fault != nullptr)
     options.environment.push_back("VARNEL_FAULT_" + std::string(fault->kind) + "=" +
                                   std::to_string(fault->call));
+  if (fault != nullptr && fault->transient)
+    options.environment.push_back("VARNEL_FAULT_TRANSIENT=1");
   if (!counts.empty()) options.environment.push_back("VARNEL_FAULT_COUNTS=" + counts);
   return options;
 }
@@ -93,22 +97,28 @@ struct Game {
   Bytes now() const { return read_file(dir.file("progs.dat")); }
 };
 
-// A failed write may have replaced part of the bytes read, never more: the
-// file keeps its length and its bytes past the bound.
-bool only_bound_touched(const Bytes& before, const Bytes& after) {
-  std::size_t bound = std::min(before.size(), kBound);
-  return after.size() == before.size() &&
-         std::equal(before.begin() + bound, before.end(), after.begin() + bound);
+// A failed write may have stored some of the new bytes, each at its own
+// offset, and nothing else: the file keeps its length, and each of its bytes
+// is the one read or the one a clean run writes there. A byte stored at the
+// wrong offset could move a marker and make the file unusable.
+bool bytes_in_place(const Bytes& before, const Bytes& clean, const Bytes& after) {
+  if (after.size() != before.size() || clean.size() != before.size()) return false;
+  for (std::size_t i = 0; i < after.size(); ++i)
+    if (after[i] != before[i] && after[i] != clean[i]) return false;
+  return true;
 }
 
-// The calls of a clean run in `game`, which must complete.
-Counts counted_run(const Game& game) {
+// The calls of a clean run in `game`, which must complete; `clean` receives
+// the bytes it leaves, and progs.dat is put back as it was.
+Counts counted_run(const Game& game, Bytes* clean = nullptr) {
   std::string counts = game.dir.path + ".counts";
   RunResult result = run_varnel(game.dir.path, with_fault(nullptr, counts));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kSuccess);
   Counts c = read_counts(counts);
   std::remove(counts.c_str());
+  if (clean != nullptr) *clean = game.now();
+  game.restore();
   return c;
 }
 
@@ -125,11 +135,13 @@ struct Case {
   Fault fault;
   int status;
   std::string out, err;
-  bool progs_kept;  // byte for byte; else only the bytes read may have changed
+  bool progs_kept;  // byte for byte; else bytes_in_place
 };
 
 void check(const Case& c) {
   Game game(c.progs);
+  Bytes clean;
+  counted_run(game, &clean);
   RunResult result = run_varnel(game.dir.path, with_fault(&c.fault));
   EXPECT_EQ(result.status, c.status) << c.name;
   EXPECT_EQ(result.out, c.out) << c.name;
@@ -137,7 +149,7 @@ void check(const Case& c) {
   if (c.progs_kept) {
     EXPECT_EQ(game.now(), c.progs) << c.name;
   } else {
-    EXPECT_TRUE(only_bound_touched(c.progs, game.now())) << c.name;
+    EXPECT_TRUE(bytes_in_place(c.progs, clean, game.now())) << c.name;
   }
 }
 
@@ -187,6 +199,17 @@ TEST(Faults, WriteErrorsEndTheRunWithoutDone) {
        kCannotWrite,
        false},
       {"last byte of a longer file", large, {"WRITE", kBound}, 1, kWriting, kCannotWrite, false},
+      // The writes after a failed one would succeed, at the wrong offsets.
+      {"middle byte, once", small, {"WRITE", 1500, true}, 1, kWriting, kCannotWrite, false},
+      {"byte of a longer file, once",
+       large,
+       {"WRITE", 5000, true},
+       1,
+       kWriting,
+       kCannotWrite,
+       false},
+      {"repositioning, once", small, {"SEEK", 1, true}, 1, kWriting, kCannotWrite, true},
+      {"flush, once", large, {"FLUSH", 1, true}, 1, kWriting, kCannotWrite, false},
       {"flush", small, {"FLUSH", 1}, 1, kWriting, kCannotWrite, false},
       {"flush of a longer file", large, {"FLUSH", 1}, 1, kWriting, kCannotWrite, false},
       {"close of progs.dat", small, {"CLOSE", 2}, 1, kWriting, kCannotWrite, false},
@@ -207,9 +230,8 @@ TEST(Faults, FailedCloseOfUserdefsIsNoError) {
   // userdefs.cfg is only read, so its close can lose nothing: the run ends as
   // a clean one does.
   Game game(complete_progs(3000).bytes);
-  ASSERT_EQ(run_varnel(game.dir.path).status, 0);
-  Bytes clean = game.now();
-  game.restore();
+  Bytes clean;
+  counted_run(game, &clean);
   Fault fault{"CLOSE", 1};
   RunResult result = run_varnel(game.dir.path, with_fault(&fault));
   EXPECT_EQ(result.status, 0);
@@ -252,28 +274,25 @@ class FaultSweep : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::string why = no_fault_library(); !why.empty()) GTEST_SKIP() << why;
-    clean = counted_run(game);
+    clean = counted_run(game, &written);
     // Each byte is read once, and end of input once per file; each byte is
     // written once.
     const long progs = static_cast<long>(game.progs.size());
     ASSERT_EQ(clean, (Counts{progs + 1 + static_cast<long>(kSettings.size()) + 1, progs, 1, 1, 2}));
-    game.restore();
   }
 
   // Fails `call` of `kind`; false after the first run that breaks a promise.
-  bool fails_with(const char* kind, long call, const std::string& out, const std::string& err,
-                  bool progs_kept) {
-    Fault fault{kind, call};
+  bool fails_with(Fault fault, const std::string& out, const std::string& err, bool progs_kept) {
     RunResult result = run_varnel(game.dir.path, with_fault(&fault));
     Bytes after = game.now();
-    std::string at = std::string(kind) + " " + std::to_string(call);
+    std::string at = std::string(fault.kind) + " " + std::to_string(fault.call);
     EXPECT_EQ(result.status, 1) << at;
     EXPECT_EQ(result.out, out) << at;
     EXPECT_EQ(result.err, err) << at;
     if (progs_kept) {
       EXPECT_EQ(after, game.progs) << at;
     } else {
-      EXPECT_TRUE(only_bound_touched(game.progs, after)) << at;
+      EXPECT_TRUE(bytes_in_place(game.progs, written, after)) << at;
     }
     if (after != game.progs) game.restore();
     ++runs;
@@ -290,6 +309,7 @@ class FaultSweep : public ::testing::Test {
 
   Game game{complete_progs(1700, 8, 1).bytes};
   Counts clean{};
+  Bytes written;  // progs.dat after the clean run
   long runs = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
@@ -298,15 +318,16 @@ TEST_F(FaultSweep, EveryReadCall) {
   const long progs_reads = static_cast<long>(game.progs.size()) + 1;
   for (long n = 1; n <= clean.read; ++n) {
     bool in_progs = n <= progs_reads;
-    if (!fails_with("READ", n, kBanner + kReadProgs + (in_progs ? "" : kReadUser),
+    if (!fails_with({"READ", n}, kBanner + kReadProgs + (in_progs ? "" : kReadUser),
                     in_progs ? kCannotReadProgs : kCannotReadUser, true))
       break;
   }
 }
 
+// Each write fails once, so that the run could go on writing behind it.
 TEST_F(FaultSweep, EveryWriteCall) {
   for (long n = 1; n <= clean.write; ++n)
-    if (!fails_with("WRITE", n, kWriting, kCannotWrite, false)) break;
+    if (!fails_with({"WRITE", n, true}, kWriting, kCannotWrite, false)) break;
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 //   VARNEL_FAULT_FLUSH=n  the n-th fflush: write(2) meets /dev/full (ENOSPC)
 //   VARNEL_FAULT_CLOSE=n  the n-th fclose: close(2) meets a closed
 //                         descriptor (EBADF)
+//   VARNEL_FAULT_TRANSIENT=1  a failed read, write, repositioning or flush
+//                         gives the descriptor back after the call, so that
+//                         the calls after it succeed again (a disk that was
+//                         full for a moment)
 //   VARNEL_FAULT_COUNTS=path  at exit, "read R write W seek S flush F
 //                         close C\n": the calls of each kind the run made
 // Calls are counted over the streams that fopen gave the tool, in the order
@@ -68,10 +72,23 @@ static int strikes(int kind, FILE* stream) {
   return chosen != NULL && atol(chosen) == calls[kind];
 }
 
-// Puts `replacement` in place of the stream's descriptor.
-static void replace_descriptor(FILE* stream, int replacement) {
+// Puts `replacement` in place of the stream's descriptor; gives the original
+// descriptor when the fault is transient, else -1.
+static int replace_descriptor(FILE* stream, int replacement) {
+  const char* transient = getenv("VARNEL_FAULT_TRANSIENT");
+  int original = transient != NULL && atoi(transient) == 1 ? dup(fileno(stream)) : -1;
   if (replacement < 0 || dup2(replacement, fileno(stream)) < 0) abort();
   close(replacement);
+  return original;
+}
+
+// Gives the stream back the descriptor that replace_descriptor kept.
+static int restore_descriptor(FILE* stream, int original, int result) {
+  if (original >= 0) {
+    if (dup2(original, fileno(stream)) < 0) abort();
+    close(original);
+  }
+  return result;
 }
 
 FILE* fopen(const char* path, const char* mode) {
@@ -85,43 +102,41 @@ FILE* fopen(const char* path, const char* mode) {
 int getc(FILE* stream) {
   int (*next)(FILE*);
   NEXT(next, "getc");
-  if (strikes(kRead, stream)) {
-    __fpurge(stream);  // the call must reach the descriptor
-    replace_descriptor(stream, open("/proc/self/mem", O_RDONLY));
-  }
-  return next(stream);
+  if (!strikes(kRead, stream)) return next(stream);
+  __fpurge(stream);  // the call must reach the descriptor
+  int original = replace_descriptor(stream, open("/proc/self/mem", O_RDONLY));
+  return restore_descriptor(stream, original, next(stream));
 }
 
 int putc(int byte, FILE* stream) {
   int (*next)(int, FILE*);
   NEXT(next, "putc");
-  if (strikes(kWrite, stream)) {
-    int (*flush)(FILE*);
-    NEXT(flush, "fflush");
-    if (flush(stream) != 0 || setvbuf(stream, NULL, _IONBF, 0) != 0) abort();
-    replace_descriptor(stream, open("/dev/full", O_WRONLY));
-  }
-  return next(byte, stream);
+  if (!strikes(kWrite, stream)) return next(byte, stream);
+  int (*flush)(FILE*);
+  NEXT(flush, "fflush");
+  if (flush(stream) != 0 || setvbuf(stream, NULL, _IONBF, 0) != 0) abort();
+  int original = replace_descriptor(stream, open("/dev/full", O_WRONLY));
+  return restore_descriptor(stream, original, next(byte, stream));
 }
 
 int fseek(FILE* stream, long offset, int whence) {
   int (*next)(FILE*, long, int);
   NEXT(next, "fseek");
-  if (strikes(kSeek, stream)) {
-    // The write end of a pipe whose read end stays open: only the
-    // repositioning fails, and bytes written after it would still be taken.
-    int ends[2];
-    if (pipe(ends) != 0) abort();
-    replace_descriptor(stream, ends[1]);
-  }
-  return next(stream, offset, whence);
+  if (!strikes(kSeek, stream)) return next(stream, offset, whence);
+  // The write end of a pipe whose read end stays open: only the
+  // repositioning fails, and bytes written after it would still be taken.
+  int ends[2];
+  if (pipe(ends) != 0) abort();
+  int original = replace_descriptor(stream, ends[1]);
+  return restore_descriptor(stream, original, next(stream, offset, whence));
 }
 
 int fflush(FILE* stream) {
   int (*next)(FILE*);
   NEXT(next, "fflush");
-  if (strikes(kFlush, stream)) replace_descriptor(stream, open("/dev/full", O_WRONLY));
-  return next(stream);
+  if (!strikes(kFlush, stream)) return next(stream);
+  int original = replace_descriptor(stream, open("/dev/full", O_WRONLY));
+  return restore_descriptor(stream, original, next(stream));
 }
 
 int fclose(FILE* stream) {

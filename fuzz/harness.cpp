@@ -97,8 +97,9 @@ bool marker_in_place(const ProgramImage& image, const Slot& slot, unsigned char 
   return at + length <= image.count && std::memcmp(image.bytes + at, marker, length) == 0;
 }
 
-// True when no two slots share a byte. A file whose own markers make slots
-// overlap gets each slot's writes, in run order, over the other's text.
+// True when no two slots share a byte. In a file whose own markers make slots
+// overlap, a later write into one slot lands in the text of another, so the
+// rows are laid out as promised only when the slots are disjoint.
 bool slots_disjoint(const SlotTable& found) {
   std::array<std::pair<std::size_t, std::size_t>, 42> spans;
   std::size_t n = 0;
@@ -125,11 +126,39 @@ void check_rows(const ProgramImage& image, const SlotTable& found) {
     }
 }
 
-void check_failure(const SlotTable& found) {
+// The first row of rows 1 to n, in slot-table order, whose line has no room
+// for its line feed; row 0 when there is none.
+std::pair<int, int> first_full_line(const ProgramImage& image, const SlotTable& found) {
+  int lines = image.bytes[found.motd_lines->offset] - '0';
+  for (int r = 1; r <= lines; ++r)
+    for (int v = 1; v <= kMotdVariants; ++v) {
+      const Slot& line = *found.motd[r - 1][v - 1];
+      if (slot_length(image, line) == line.capacity) return {r, v};
+    }
+  return {0, 0};
+}
+
+// `image` is the image as the failing step left it.
+void check_failure(const SlotTable& found, const ProgramImage& image) {
   std::string_view text(message, static_cast<std::size_t>(message_length));
   if (!is_tool_message(text)) broken("a failure with a message that is not the tool's");
   if ((text == kVersionText) == slots_complete(found))
     broken("the version message does not match the completeness of the slots");
+
+  // The checks after the parse refuse exactly what they are there to refuse.
+  if (text == "Bad NUM_USER_MOTD_LINES\n") {
+    unsigned char count = image.bytes[found.motd_lines->offset];
+    if (count >= '0' && count <= '5') broken("a line count of 0 to 5 refused");
+  } else if (text.substr(0, 9) == "USER_MOTD") {
+    std::pair<int, int> full = first_full_line(image, found);
+    if (full != std::pair<int, int>{text[9] - '0', text[11] - '0'})
+      broken("another message line refused than the first without room for its line feed");
+  } else if (text == "Values would change the slot markers of progs.dat\n") {
+    SlotTable again;
+    locate_slots(image, again);
+    if (again == found) broken("a layout refused whose slots are all found again");
+  }
+
   const unsigned char* end = settings.bytes + kLoadBound;
   int newlines = 0;
   for (const unsigned char* at = settings.bytes; at < end; ++at, ++newlines) {
@@ -146,10 +175,7 @@ void fail(const char* format, ...) {
   va_start(args, format);
   int length = std::vsnprintf(message, sizeof message, format, args);
   va_end(args);
-  message_length = length < 0 ? 0
-                   : length < static_cast<int>(sizeof message)
-                       ? length
-                       : static_cast<int>(sizeof message) - 1;
+  message_length = std::clamp(length, 0, static_cast<int>(sizeof message) - 1);
   if (!armed) broken("fail outside a run");
   armed = false;
   std::longjmp(jump, 1);
@@ -169,19 +195,19 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
 
   first = loaded;
   bool completed = run(first, text, size);
-  if (!completed) check_failure(found);
+  if (!completed) check_failure(found, first);
   if (completed && !complete) broken("a run completed on a file with a missing slot");
 
   // Only slot bytes may change, and only in a file whose slots are all there:
   // with the slots' bytes put back, the result must be the image as loaded.
   if (first.count != loaded.count) broken("the byte count changed");
   outside = first;
-  if (complete)
-    for_each_slot(found, [&](const Slot& slot, unsigned char letter, int index, int variant) {
-      if (!marker_in_place(loaded, slot, letter, index, variant))
-        broken("a located slot without its marker behind it");
+  for_each_slot(found, [&](const Slot& slot, unsigned char letter, int index, int variant) {
+    if (!marker_in_place(loaded, slot, letter, index, variant))
+      broken("a located slot without its marker behind it");
+    if (complete)
       std::memcpy(outside.bytes + slot.offset, loaded.bytes + slot.offset, slot.capacity + 1);
-    });
+  });
   if (std::memcmp(outside.bytes, loaded.bytes, sizeof loaded.bytes) != 0)
     broken("a byte outside the slots changed");
   if (!completed) return;
@@ -196,6 +222,9 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
   if (stored < '3' || stored > '5') broken("the line-count slot holds no count of 3 to 5");
   if (slots_disjoint(found)) check_rows(first, found);
 
+  // Every write of a run ends in a zero inside its slot, the count stored last
+  // aside, so a run reads only bytes it wrote itself: a second run repeats the
+  // first one's writes, also where slots overlap, and must give the same bytes.
   second = first;
   if (!run(second, text, size)) broken("a second run over the result failed");
   if (std::memcmp(second.bytes, first.bytes, sizeof first.bytes) != 0)

@@ -1,0 +1,142 @@
+// Writes the worst-case inputs of the benchmark into a directory: a progs.dat
+// of 16384 bytes packed with occurrences of "tag", and three userdefs.cfg of
+// 16383 bytes each. varnel completes a run on every one of them.
+#include <cstdio>
+#include <string>
+
+#include "progs_builder.h"
+
+namespace {
+
+constexpr std::size_t kBound = 16384;
+constexpr std::size_t kSettingsBound = kBound - 1;
+
+// Occurrences of "tag" that name no slot (a wrong letter or case, no digits,
+// digits out of range, a letter of the previous "tag"), and valid markers of
+// every kind that later markers overrule. Each piece ends in a byte that no
+// digit check reads as a digit, so pieces laid end to end keep their meaning.
+const char* const kDecoys[] = {
+    "xtag",   "Stag",   "otag",  "ptag", "qtag", "rtag", "ltagx", "mtag07", "mtag60", "mtag1_",
+    "tagtag", "Mtag11", "Ltag3", "Ntag", "stag", "ntag", "ltag5", "mtag34", "mtag16", "ltag0",
+};
+
+// 16384 bytes: decoys from the start, then the 42 slots end to end, each slot
+// holding stale "tag" text before its marker. Later markers decide, so the
+// slots at the end are the ones found.
+Bytes dense_progs() {
+  std::size_t slots_size = 0;
+  for (const SlotId& id : all_slots()) slots_size += capacity_of(id) + 1 + marker_of(id).size();
+  std::size_t slots_start = kBound - slots_size;
+
+  Bytes bytes = filler(kBound, 11);
+  std::string decoys;
+  for (std::size_t i = 0; decoys.size() < slots_start; ++i)
+    decoys += kDecoys[i % (sizeof kDecoys / sizeof *kDecoys)];
+  decoys.resize(slots_start, 'x');
+  lay_bytes(bytes, 0, decoys);
+
+  std::size_t offset = slots_start;
+  for (const SlotId& id : all_slots()) {
+    std::string stale;
+    while (stale.size() < capacity_of(id) + 1) stale += "tag";
+    stale.resize(capacity_of(id) + 1);
+    lay_bytes(bytes, offset, stale);
+    lay_marker(bytes, id, offset);
+    offset += capacity_of(id) + 1 + marker_of(id).size();
+  }
+  return bytes;
+}
+
+// Fills `text` up to the settings bound with blanks.
+std::string padded(std::string text) {
+  text.resize(kSettingsBound, ' ');
+  return text;
+}
+
+// As many short statements as fit, every variable in turn, with no blank
+// between them; the line count last set is "5", so every row is moved.
+std::string many_statements() {
+  std::string text;
+  for (std::size_t i = 0;; ++i) {
+    const SlotId& id = all_slots()[i % all_slots().size()];
+    std::string value(1, id.letter == 'n' ? '5' : char('0' + i % 10));
+    if (id.letter == 'l' || id.letter == 'm') value += std::to_string(i);
+    std::string statement = variable_of(id) + "=\"" + value + "\";";
+    if (text.size() + statement.size() > kSettingsBound) break;
+    text += statement;
+  }
+  return padded(text);
+}
+
+// Nothing but comment lines.
+std::string only_comments() {
+  std::string text;
+  while (text.size() < kSettingsBound) text += "// a comment line of the kind operators keep\n";
+  text.resize(kSettingsBound);
+  return text;
+}
+
+// `size` characters of which every fourth is an escaped double quote or
+// backslash, written as it stands between the double quotes of a value.
+std::string escaped_value(std::size_t size) {
+  std::string value;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (i % 4 == 1)
+      value += "\\\"";
+    else if (i % 4 == 3)
+      value += "\\\\";
+    else
+      value += char('a' + i % 26);
+  }
+  return value;
+}
+
+// Every variable at its full capacity, with escapes, the whole set over and
+// over. With three lines in use, rows 1 to 3 hold 39 characters so that their
+// line feed fits; rows 4 and 5 are discarded and hold the full 40.
+std::string full_values() {
+  std::string set;
+  for (const SlotId& id : all_slots()) {
+    std::string value = id.letter == 's'                    ? "\\\\"
+                        : id.letter == 'n'                  ? "3"
+                        : id.letter == 'm' && id.index <= 3 ? escaped_value(capacity_of(id) - 1)
+                                                            : escaped_value(capacity_of(id));
+    set += variable_of(id) + " = \"" + value + "\";\n";
+  }
+  std::string text;
+  while (text.size() + set.size() <= kSettingsBound) text += set;
+  return padded(text);
+}
+
+bool write(const std::string& path, const std::string& text) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  return std::fclose(out) == 0 && written;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_bench_inputs DIRECTORY\n");
+    return 2;
+  }
+  std::string dir = argv[1];
+  Bytes dense = dense_progs();
+  struct {
+    const char* name;
+    std::string text;
+  } outputs[] = {
+      {"dense_tags.dat", std::string(dense.begin(), dense.end())},
+      {"many_statements.cfg", many_statements()},
+      {"only_comments.cfg", only_comments()},
+      {"full_values.cfg", full_values()},
+  };
+  for (const auto& output : outputs)
+    if (!write(dir + "/" + output.name, output.text)) {
+      std::fprintf(stderr, "make_bench_inputs: cannot write %s/%s\n", dir.c_str(), output.name);
+      return 1;
+    }
+  return 0;
+}

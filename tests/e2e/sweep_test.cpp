@@ -26,21 +26,8 @@ const std::string kReadUser = "Reading userdefs.cfg...\n";
 const std::string kSuccess = kBanner + kReadProgs + kReadUser + "Writing progs.dat...\nDone.\n";
 constexpr std::size_t kBound = 16384;  // bytes of progs.dat the tool reads and rewrites
 
-// Cases per test: fewer where each run is slow (sanitized, or under an emulator).
-std::size_t cases_per_test() {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr std::size_t cases = 400;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  constexpr std::size_t cases = 400;
-#else
-  constexpr std::size_t cases = 800;
-#endif
-#else
-  constexpr std::size_t cases = 800;
-#endif
-  return runs_under_runner() ? cases / 4 : cases;
-}
+// Directories per test; under an emulator each run is slower, so fewer.
+std::size_t cases_per_test() { return runs_under_runner() ? 200 : 800; }
 
 using Random = std::mt19937;
 

@@ -92,13 +92,7 @@ int main(int argc, char** argv) {
   Progs compact = complete_progs(1700, 2, 0, 3);
   Progs fixture = complete_progs();
   Progs stock = complete_progs(2100, 40, 7, 5);
-  for (std::size_t i = 0; i < stock.offsets.size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    std::string text = id.letter == 'l'   ? "dm" + std::to_string(id.index + 1)
-                       : id.letter == 'm' ? "stock line " + std::to_string(id.index)
-                                          : "2";
-    lay_bytes(stock.bytes, stock.offsets[i], text + '\0');
-  }
+  lay_stock_texts(stock);
   Progs doubled = complete_progs(2200, 20, 2, 9);
   lay_marker(doubled.bytes, {'s'}, 2000);
   lay_marker(doubled.bytes, {'m', 2, 5}, 2100);

@@ -11,18 +11,14 @@
 
 #include "progs_builder.h"
 #include "run_tool.h"
+#include "tool_messages.h"
 
 namespace {
 
-const std::string kBanner = "*** Running varnel ***\n";
-const std::string kReadProgs = "Reading progs.dat...\n";
-const std::string kReadUser = "Reading userdefs.cfg...\n";
 const std::string kWriting = kBanner + kReadProgs + kReadUser + "Writing progs.dat...\n";
-const std::string kSuccess = kWriting + "Done.\n";
 const std::string kCannotReadProgs = "Error: Cannot read progs.dat\n";
 const std::string kCannotReadUser = "Error: Cannot read userdefs.cfg\n";
 const std::string kCannotWrite = "Error: Cannot write progs.dat\n";
-constexpr std::size_t kBound = 16384;  // bytes of either file the tool reads
 
 const std::string kSettings =
     "MAX_SUICIDES = \"5\";\nUSER_MAP0 = \"dm4\";\nNUM_USER_MOTD_LINES = \"1\";\n"

@@ -5,14 +5,9 @@
 
 #include "progs_builder.h"
 #include "run_tool.h"
+#include "tool_messages.h"
 
 namespace {
-
-const std::string kBanner = "*** Running varnel ***\n";
-const std::string kReadProgs = "Reading progs.dat...\n";
-const std::string kReadUser = "Reading userdefs.cfg...\n";
-const std::string kSuccess = kBanner + kReadProgs + kReadUser + "Writing progs.dat...\nDone.\n";
-constexpr std::size_t kBound = 16384;  // bytes of progs.dat the tool reads and rewrites
 
 RunOptions with_args(std::vector<std::string> args) {
   RunOptions options;

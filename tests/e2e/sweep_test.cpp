@@ -20,12 +20,6 @@
 
 namespace {
 
-const std::string kBanner = "*** Running varnel ***\n";
-const std::string kReadProgs = "Reading progs.dat...\n";
-const std::string kReadUser = "Reading userdefs.cfg...\n";
-const std::string kSuccess = kBanner + kReadProgs + kReadUser + "Writing progs.dat...\nDone.\n";
-constexpr std::size_t kBound = 16384;  // bytes of progs.dat the tool reads and rewrites
-
 // Directories per test; under an emulator each run is slower, so fewer.
 std::size_t cases_per_test() { return runs_under_runner() ? 200 : 800; }
 

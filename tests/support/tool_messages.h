@@ -1,9 +1,21 @@
-// The messages a run of the tool can end with once both files are open: the
-// version message and every format of the settings, layout and marker checks.
+// What a run of the tool prints: its progress lines, and the messages it can
+// end with once both files are open (the version message and every format of
+// the settings, layout and marker checks).
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+/// Bytes of either file the tool reads, and of progs.dat it rewrites.
+inline constexpr std::size_t kBound = 16384;
+
+inline const std::string kBanner = "*** Running varnel ***\n";
+inline const std::string kReadProgs = "Reading progs.dat...\n";
+inline const std::string kReadUser = "Reading userdefs.cfg...\n";
+/// Standard output of a completed run.
+inline const std::string kSuccess =
+    kBanner + kReadProgs + kReadUser + "Writing progs.dat...\nDone.\n";
 
 /// The version message: a slot is missing from progs.dat.
 inline constexpr std::string_view kVersionText =

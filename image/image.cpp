@@ -11,7 +11,6 @@ namespace {
 constexpr std::size_t kSingleCapacity = 1;
 constexpr std::size_t kMapCapacity = 15;
 constexpr std::size_t kMotdCapacity = 40;
-constexpr std::size_t kNear = 8;  // bytes looked at in place before memchr
 
 bool is_digit_in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
@@ -24,14 +23,21 @@ inline std::size_t next_tag(const unsigned char* bytes, std::size_t length, std:
   const std::size_t end = length - 2;  // every "tag" begins before it
   for (std::size_t p = start; p < end; ++p) {
     if (bytes[p] != 't') {
-      // Where markers crowd, the next 't' is a few bytes on and is found in
-      // place; memchr crosses a longer stretch far faster than a byte loop.
-      std::size_t near = end - p > kNear ? p + kNear : end;
-      while (++p < near && bytes[p] != 't') {
-      }
-      if (p == near) {
+      // Where markers crowd, the next 't' is at most three bytes on and is
+      // found in place; memchr crosses a longer stretch far faster than a
+      // byte loop.
+      if (p + 3 >= end) {
+        do ++p;
+        while (p < end && bytes[p] != 't');
         if (p == end) return length;
-        const void* hit = std::memchr(bytes + p, 't', end - p);
+      } else if (bytes[p + 1] == 't') {
+        p += 1;
+      } else if (bytes[p + 2] == 't') {
+        p += 2;
+      } else if (bytes[p + 3] == 't') {
+        p += 3;
+      } else {
+        const void* hit = std::memchr(bytes + p + 4, 't', end - (p + 4));
         if (hit == nullptr) return length;
         p = static_cast<const unsigned char*>(hit) - bytes;
       }
@@ -166,7 +172,7 @@ void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text
 }
 
 std::size_t slot_length(const ProgramImage& image, const Slot& slot) {
-  std::size_t length = 0;
-  while (length < slot.capacity && image.bytes[slot.offset + length] != 0) ++length;
-  return length;
+  const unsigned char* text = image.bytes + slot.offset;
+  const void* zero = std::memchr(text, 0, slot.capacity);
+  return zero != nullptr ? static_cast<const unsigned char*>(zero) - text : slot.capacity;
 }

@@ -38,14 +38,19 @@ bool is_in(unsigned char byte, unsigned char low, unsigned char high) {
 // A zero byte ends a comment and stays unread; the line feed that ends one is
 // passed as a blank, so lines are counted in this one place.
 void skip_blanks(Parser& p) {
+  // Every call starts at or before the text's terminating zero, which is no
+  // blank and ends a comment: the scan stays inside the buffer unchecked.
+  const unsigned char* bytes = p.text.bytes;
+  std::size_t i = p.position;
   for (;;) {
-    if (at(p) == '/' && at(p, 1) == '/')
-      while (at(p) != '\n' && at(p) != 0) ++p.position;
-    unsigned char byte = at(p);
-    if (!is_blank(byte)) return;
-    ++p.position;
+    if (bytes[i] == '/' && bytes[i + 1] == '/')
+      while (bytes[i] != '\n' && bytes[i] != 0) ++i;
+    unsigned char byte = bytes[i];
+    if (!is_blank(byte)) break;
+    ++i;
     if (byte == '\n') ++p.line;
   }
+  p.position = i;
 }
 
 // expected -> '=' | ';' | '"'   (the message names the byte expected, not the one found)
@@ -58,9 +63,12 @@ void expect_char(Parser& p, char expected) {
 
 // True, and the position past the word, when the text holds `word` here.
 bool accept_word(Parser& p, const char* word) {
+  // The terminating zero differs from every letter of a word, so the
+  // comparison stops inside the buffer.
+  const unsigned char* here = p.text.bytes + p.position;
   std::size_t length = 0;
   for (; word[length] != '\0'; ++length)
-    if (at(p, length) != static_cast<unsigned char>(word[length])) return false;
+    if (here[length] != static_cast<unsigned char>(word[length])) return false;
   p.position += length;
   return true;
 }

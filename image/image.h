@@ -53,6 +53,11 @@ struct MarkerName {
 std::optional<std::size_t> find_tag(const unsigned char* bytes, std::size_t length,
                                     std::size_t start);
 
+/// The first of the `n` bytes at `from` that is `a` or `b`, or nullptr; reads
+/// none of the bytes outside them.
+const unsigned char* find_either(const unsigned char* from, std::size_t n, unsigned char a,
+                                 unsigned char b);
+
 /// find_tag over the image's `count` bytes.
 std::optional<std::size_t> find_marker(const ProgramImage& image, std::size_t start);
 

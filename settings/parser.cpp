@@ -33,6 +33,13 @@ bool is_in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
 }
 
+// The index of the line feed or zero byte that ends the comment at `i`. The
+// text's last byte is always zero, so one is found inside the buffer.
+std::size_t comment_end(const unsigned char* bytes, std::size_t i) {
+  const unsigned char* end = find_either(bytes + i, kLoadBound - i, '\n', 0);
+  return end != nullptr ? end - bytes : kLoadBound - 1;
+}
+
 // blanks -> { ' ' | '\t' | '\r' | '\n' | comment }
 // comment -> '//' { any byte but '\n' and zero } [ '\n' ]
 // A zero byte ends a comment and stays unread; the line feed that ends one is
@@ -42,13 +49,17 @@ void skip_blanks(Parser& p) {
   // blank and ends a comment: the scan stays inside the buffer unchecked.
   const unsigned char* bytes = p.text.bytes;
   std::size_t i = p.position;
+  if (!is_blank(bytes[i]) && bytes[i] != '/') return;  // most statements are tight
   for (;;) {
-    if (bytes[i] == '/' && bytes[i + 1] == '/')
-      while (bytes[i] != '\n' && bytes[i] != 0) ++i;
     unsigned char byte = bytes[i];
-    if (!is_blank(byte)) break;
-    ++i;
-    if (byte == '\n') ++p.line;
+    if (is_blank(byte)) {
+      ++i;
+      if (byte == '\n') ++p.line;
+    } else if (byte == '/' && bytes[i + 1] == '/') {
+      i = comment_end(bytes, i);
+    } else {
+      break;
+    }
   }
   p.position = i;
 }

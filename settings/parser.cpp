@@ -130,24 +130,30 @@ void refuse_marker(const Parser& p, std::size_t length) {
 // value -> '"' { character | '\"' | '\\' } '"'   (at most capacity characters)
 void parse_value(Parser& p) {
   expect_char(p, '"');
-  std::size_t count = 0;
-  p.write = 0;
+  // The reading and write positions stay in locals while the value is copied:
+  // the bytes stored into the image could otherwise be taken to change them.
+  std::size_t position = p.position, write = 0;
+  const Slot target = p.target;
+  auto byte_at = [&p](std::size_t index) -> unsigned char {
+    return index < kLoadBound ? p.text.bytes[index] : 0;  // as at()
+  };
   // The order of the tests is part of the syntax: closing quote, capacity,
   // line feed, escape.
-  while (at(p) != '"' && count != p.capacity) {
-    if (at(p) == '\n') fail("Newline inside sting at line %d\n", p.line);
-    if (at(p) == '\\') {
-      ++p.position;
-      if (at(p) != '"' && at(p) != '\\') fail("Bad escape sequence at line %d\n", p.line);
+  for (unsigned char byte; (byte = byte_at(position)) != '"' && write != p.capacity;) {
+    if (byte == '\n') fail("Newline inside sting at line %d\n", p.line);
+    if (byte == '\\') {
+      byte = byte_at(++position);
+      if (byte != '"' && byte != '\\') fail("Bad escape sequence at line %d\n", p.line);
     }
-    put_slot_byte(p.image, p.target, p.write++, at(p));
-    ++p.position;
-    ++count;
+    put_slot_byte(p.image, target, write++, byte);
+    ++position;
   }
+  p.position = position;
+  p.write = write;
   if (at(p) != '"') fail("String too long at line %d\n", p.line);
   ++p.position;
   put_slot_byte(p.image, p.target, p.write, 0);
-  refuse_marker(p, count);
+  refuse_marker(p, write);
 }
 
 }  // namespace

@@ -40,16 +40,12 @@ std::size_t comment_end(const unsigned char* bytes, std::size_t i) {
   return end != nullptr ? end - bytes : kLoadBound - 1;
 }
 
-// blanks -> { ' ' | '\t' | '\r' | '\n' | comment }
-// comment -> '//' { any byte but '\n' and zero } [ '\n' ]
-// A zero byte ends a comment and stays unread; the line feed that ends one is
-// passed as a blank, so lines are counted in this one place.
-void skip_blanks(Parser& p) {
-  // Every call starts at or before the text's terminating zero, which is no
-  // blank and ends a comment: the scan stays inside the buffer unchecked.
+// The blanks and comments from a blank or slash at the reading position on.
+// Every call starts at or before the text's terminating zero, which is no
+// blank and ends a comment: the scan stays inside the buffer unchecked.
+[[gnu::noinline]] void pass_blanks(Parser& p) {
   const unsigned char* bytes = p.text.bytes;
   std::size_t i = p.position;
-  if (!is_blank(bytes[i]) && bytes[i] != '/') return;  // most statements are tight
   for (;;) {
     unsigned char byte = bytes[i];
     if (is_blank(byte)) {
@@ -64,6 +60,15 @@ void skip_blanks(Parser& p) {
   p.position = i;
 }
 
+// blanks -> { ' ' | '\t' | '\r' | '\n' | comment }
+// comment -> '//' { any byte but '\n' and zero } [ '\n' ]
+// A zero byte ends a comment and stays unread; the line feed that ends one is
+// passed as a blank, so lines are counted in this one place.
+inline void skip_blanks(Parser& p) {
+  unsigned char byte = p.text.bytes[p.position];
+  if (is_blank(byte) || byte == '/') pass_blanks(p);  // most statements are tight
+}
+
 // expected -> '=' | ';' | '"'   (the message names the byte expected, not the one found)
 void expect_char(Parser& p, char expected) {
   unsigned char byte = at(p);
@@ -73,14 +78,14 @@ void expect_char(Parser& p, char expected) {
 }
 
 // True, and the position past the word, when the text holds `word` here.
-bool accept_word(Parser& p, const char* word) {
+template <std::size_t kSize>
+bool accept_word(Parser& p, const char (&word)[kSize]) {
   // The terminating zero differs from every letter of a word, so the
   // comparison stops inside the buffer.
   const unsigned char* here = p.text.bytes + p.position;
-  std::size_t length = 0;
-  for (; word[length] != '\0'; ++length)
-    if (here[length] != static_cast<unsigned char>(word[length])) return false;
-  p.position += length;
+  for (std::size_t i = 0; i + 1 < kSize; ++i)
+    if (here[i] != static_cast<unsigned char>(word[i])) return false;
+  p.position += kSize - 1;
   return true;
 }
 
@@ -117,6 +122,7 @@ void parse_name(Parser& p) {
 // the value's own stored characters count: a marker's letter, "tag" and digits
 // all lie inside them, and the first such marker is reported.
 void refuse_marker(const Parser& p, std::size_t length) {
+  if (length < 4) return;  // no room for a marker's letter and "tag"
   const unsigned char* value = p.image.bytes + p.target.offset;
   std::size_t search = 0;
   while (std::optional<std::size_t> q = find_tag(value, length, search)) {

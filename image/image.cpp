@@ -66,29 +66,25 @@ const unsigned char* find_byte(const unsigned char* from, std::size_t n, unsigne
 inline std::size_t next_tag(const unsigned char* bytes, std::size_t length, std::size_t start) {
   if (length < 3) return length;
   const std::size_t end = length - 2;  // every "tag" begins before it
-  for (std::size_t p = start; p < end; ++p) {
-    if (bytes[p] != 't') {
-      // Where markers crowd, the next 't' is at most three bytes on and is
-      // found in place; find_byte crosses a longer stretch far faster than a
-      // byte loop.
-      if (p + 3 >= end) {
-        do ++p;
-        while (p < end && bytes[p] != 't');
-        if (p == end) return length;
-      } else if (bytes[p + 1] == 't') {
-        p += 1;
-      } else if (bytes[p + 2] == 't') {
-        p += 2;
-      } else if (bytes[p + 3] == 't') {
-        p += 3;
-      } else {
-        const unsigned char* hit = find_byte(bytes + p + 4, end - (p + 4), 't');
-        if (hit == nullptr) return length;
-        p = hit - bytes;
-      }
-    }
-    if (bytes[p + 1] == 'a' && bytes[p + 2] == 'g') return p;
+  std::size_t p = start;
+#if defined(__SSE2__)
+  // Sixteen places at a time, each block's loads inside the `length` bytes: a
+  // block without a 't' costs one comparison, and where markers crowd the
+  // first "tag" of a block comes out of three.
+  const __m128i t = _mm_set1_epi8('t'), a = _mm_set1_epi8('a'), g = _mm_set1_epi8('g');
+  auto equal = [bytes](std::size_t at, __m128i wanted) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), wanted);
+  };
+  for (; p + 16 <= end; p += 16) {
+    __m128i is_t = equal(p, t);
+    if (_mm_movemask_epi8(is_t) == 0) continue;
+    __m128i is_tag = _mm_and_si128(is_t, _mm_and_si128(equal(p + 1, a), equal(p + 2, g)));
+    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(is_tag)))
+      return p + __builtin_ctz(mask);
   }
+#endif
+  for (; p < end; ++p)
+    if (bytes[p] == 't' && bytes[p + 1] == 'a' && bytes[p + 2] == 'g') return p;
   return length;
 }
 

@@ -18,49 +18,6 @@ bool is_digit_in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
 }
 
-// The first of the `n` bytes at `from` that equals `a` or `b`, or nullptr.
-// The C library's memchr would find one byte as fast, but it lies in pages of
-// the library that nothing else of a run touches, and mapping them costs a run
-// more memory than all of its own code and data. Never reads outside the `n`
-// bytes.
-template <bool kTwo>
-inline const unsigned char* find_in(const unsigned char* from, std::size_t n, unsigned char a,
-                                    unsigned char b) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  if (n >= 16) {
-    const __m128i wanted_a = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i wanted_b = _mm_set1_epi8(static_cast<char>(b));
-    auto equal = [&](std::size_t at) {
-      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-      __m128i hit = _mm_cmpeq_epi8(block, wanted_a);
-      if (kTwo) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, wanted_b));
-      return hit;
-    };
-    auto hits = [&](std::size_t at) { return static_cast<unsigned>(_mm_movemask_epi8(equal(at))); };
-    // Four blocks at a time over long stretches; the block that hit is found below.
-    for (; i + 64 <= n; i += 64) {
-      __m128i any = _mm_or_si128(_mm_or_si128(equal(i), equal(i + 16)),
-                                 _mm_or_si128(equal(i + 32), equal(i + 48)));
-      if (_mm_movemask_epi8(any) != 0) break;
-    }
-    for (; i + 16 <= n; i += 16)
-      if (unsigned mask = hits(i)) return from + i + __builtin_ctz(mask);
-    // The last block ends at the last byte; its bytes before i were looked at.
-    if (i < n)
-      if (unsigned mask = hits(n - 16) >> (16 - (n - i))) return from + i + __builtin_ctz(mask);
-    return nullptr;
-  }
-#endif
-  for (; i < n; ++i)
-    if (from[i] == a || (kTwo && from[i] == b)) return from + i;
-  return nullptr;
-}
-
-const unsigned char* find_byte(const unsigned char* from, std::size_t n, unsigned char byte) {
-  return find_in<false>(from, n, byte, byte);
-}
-
 // The smallest p >= start with "tag" at bytes[p..p+2] inside `length` bytes,
 // or `length` when there is none.
 inline std::size_t next_tag(const unsigned char* bytes, std::size_t length, std::size_t start) {
@@ -90,9 +47,38 @@ inline std::size_t next_tag(const unsigned char* bytes, std::size_t length, std:
 
 }  // namespace
 
+// The C library's memchr would find one byte as fast, but it lies in pages of
+// the library that nothing else of a run touches, and mapping them costs a run
+// more memory than all of its own code and data.
 const unsigned char* find_either(const unsigned char* from, std::size_t n, unsigned char a,
                                  unsigned char b) {
-  return find_in<true>(from, n, a, b);
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    const __m128i wanted_a = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i wanted_b = _mm_set1_epi8(static_cast<char>(b));
+    auto equal = [&](std::size_t at) {
+      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+      return _mm_or_si128(_mm_cmpeq_epi8(block, wanted_a), _mm_cmpeq_epi8(block, wanted_b));
+    };
+    auto hits = [&](std::size_t at) { return static_cast<unsigned>(_mm_movemask_epi8(equal(at))); };
+    // Four blocks at a time over long stretches; the block that hit is found below.
+    for (; i + 64 <= n; i += 64) {
+      __m128i any = _mm_or_si128(_mm_or_si128(equal(i), equal(i + 16)),
+                                 _mm_or_si128(equal(i + 32), equal(i + 48)));
+      if (_mm_movemask_epi8(any) != 0) break;
+    }
+    for (; i + 16 <= n; i += 16)
+      if (unsigned mask = hits(i)) return from + i + __builtin_ctz(mask);
+    // The last block ends at the last byte; its bytes before i were looked at.
+    if (i < n)
+      if (unsigned mask = hits(n - 16) >> (16 - (n - i))) return from + i + __builtin_ctz(mask);
+    return nullptr;
+  }
+#endif
+  for (; i < n; ++i)
+    if (from[i] == a || from[i] == b) return from + i;
+  return nullptr;
 }
 
 std::optional<std::size_t> find_tag(const unsigned char* bytes, std::size_t length,
@@ -219,6 +205,6 @@ void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text
 
 std::size_t slot_length(const ProgramImage& image, const Slot& slot) {
   const unsigned char* text = image.bytes + slot.offset;
-  const unsigned char* zero = find_byte(text, slot.capacity, 0);
+  const unsigned char* zero = find_either(text, slot.capacity, 0, 0);
   return zero != nullptr ? zero - text : slot.capacity;
 }

@@ -27,23 +27,23 @@ if(NOT VARNEL_WINE OR NOT VARNEL_WINESERVER)
   message(FATAL_ERROR "The Windows tests run under wine: apt-get install wine64")
 endif()
 
-# A prefix of the build's own, made by the build so that no test sees wine's
-# first-run messages; `wineserver -w` waits until its registry is written.
+# Every program of the tests, wineboot included, runs through one runner.
 set(varnel_wineprefix ${CMAKE_BINARY_DIR}/wineprefix)
-set(varnel_wine_env WINEPREFIX=${varnel_wineprefix} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
-add_custom_command(
-  OUTPUT ${varnel_wineprefix}/system.reg
-  COMMAND ${CMAKE_COMMAND} -E rm -rf ${varnel_wineprefix}
-  COMMAND ${CMAKE_COMMAND} -E env ${varnel_wine_env} ${VARNEL_WINE} wineboot -i
-  COMMAND ${CMAKE_COMMAND} -E env ${varnel_wine_env} ${VARNEL_WINESERVER} -w
-  COMMENT "Making the wine prefix of the Windows tests"
-  VERBATIM)
-add_custom_target(varnel_wineprefix ALL DEPENDS ${varnel_wineprefix}/system.reg)
-
 set(varnel_runner ${CMAKE_BINARY_DIR}/run-under-wine)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/run-under-wine.in ${varnel_runner} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)
+
+# A prefix of the build's own, made by the build so that no test sees wine's
+# first-run messages; `wineserver -w` waits until its registry is written.
+add_custom_command(
+  OUTPUT ${varnel_wineprefix}/system.reg
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${varnel_wineprefix}
+  COMMAND ${varnel_runner} wineboot -i
+  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${varnel_wineprefix} ${VARNEL_WINESERVER} -w
+  COMMENT "Making the wine prefix of the Windows tests"
+  VERBATIM)
+add_custom_target(varnel_wineprefix ALL DEPENDS ${varnel_wineprefix}/system.reg)
 
 # Cross-built tests run under wine; their listings reach CTest with plain
 # line feeds.

@@ -289,7 +289,8 @@ void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
   write_file((kept / "userdefs.cfg").string(), userdefs);
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
-  ADD_FAILURE() << name << ":" << all << "\nstatus " << result.status << ", standard error:\n"
+  ADD_FAILURE() << name << ":" << all << "\nstatus " << result.status << ", standard output:\n"
+                << result.out << "standard error:\n"
                 << result.err << "\n(kept in " << std::filesystem::absolute(kept).string() << ")";
 }
 

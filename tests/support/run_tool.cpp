@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -183,8 +184,10 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
   const auto before = snapshot(dir);
   RunResult result = run_once(dir, options);
   for (int retry = 1; retry <= 2 && wine_failed(result); ++retry) {
+    std::string excerpt = (result.out + result.err).substr(0, 80);
+    std::replace(excerpt.begin(), excerpt.end(), '\n', ' ');
     std::fprintf(stderr, "run_varnel: wine failed a run in %s (status %d: %s); running it again\n",
-                 dir.c_str(), result.status, (result.out + result.err).substr(0, 80).c_str());
+                 dir.c_str(), result.status, excerpt.c_str());
     for (const auto& [path, bytes] : before)
       if (read_file(path) != bytes) write_file(path, bytes);
     result = run_once(dir, options);

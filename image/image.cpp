@@ -45,6 +45,33 @@ inline std::size_t next_tag(const unsigned char* bytes, std::size_t length, std:
   return length;
 }
 
+// Calls `visit(q)`, in order, for every q with "tag" at bytes[q..q+2] inside
+// `length` bytes: the places next_tag gives one after the other, since no
+// "tag" can begin inside another. A block's occurrences come out of one
+// search, however densely they crowd it.
+template <typename Visit>
+inline void for_each_tag(const unsigned char* bytes, std::size_t length, Visit visit) {
+  if (length < 3) return;
+  const std::size_t end = length - 2;  // every "tag" begins before it
+  std::size_t p = 0;
+#if defined(__SSE2__)
+  const __m128i t = _mm_set1_epi8('t'), a = _mm_set1_epi8('a'), g = _mm_set1_epi8('g');
+  auto equal = [bytes](std::size_t at, __m128i wanted) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), wanted);
+  };
+  for (; p + 16 <= end; p += 16) {
+    __m128i is_t = equal(p, t);
+    if (_mm_movemask_epi8(is_t) == 0) continue;
+    __m128i is_tag = _mm_and_si128(is_t, _mm_and_si128(equal(p + 1, a), equal(p + 2, g)));
+    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(is_tag)); mask != 0;
+         mask &= mask - 1)
+      visit(p + __builtin_ctz(mask));
+  }
+#endif
+  for (; p < end; ++p)
+    if (bytes[p] == 't' && bytes[p + 1] == 'a' && bytes[p + 2] == 'g') visit(p);
+}
+
 }  // namespace
 
 // The C library's memchr would find one byte as fast, but it lies in pages of
@@ -165,11 +192,10 @@ void check_near(const ProgramImage& image, const SlotTable& found,
 
 void locate_slots(const ProgramImage& image, SlotTable& table) {
   table = SlotTable{};
-  for (std::size_t q = next_tag(image.bytes, image.count, 0); q < image.count;
-       q = next_tag(image.bytes, image.count, q + 3)) {
+  for_each_tag(image.bytes, image.count, [&](std::size_t q) {
     MarkerName name = slot_name(image, q);
     if (name.letter != 0) entry_of(table, name) = Slot{q - (name.capacity + 2), name.capacity};
-  }
+  });
 }
 
 bool slots_complete(const SlotTable& table) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "image_loader.h"
@@ -197,6 +199,45 @@ TEST(ByteSearch, FindTagAgreesWithAPlainSearch) {
         break;
       }
     ASSERT_EQ(find_tag(bytes.data(), n, start), expected) << "round " << round;
+  }
+}
+
+// The scan looks at sixteen places at a time; on crowded images of every
+// length up to a few blocks, and on full-size ones, it must give the table
+// of the plain scan: each "tag" in turn, the last valid marker of a slot
+// deciding, no slot beginning before the image.
+TEST(LocateSlots, AgreesWithAPlainScanOnCrowdedImages) {
+  auto plain = [](const Bytes& bytes) {
+    SlotTable table;
+    std::size_t n = std::min(bytes.size(), kLoadBound);
+    auto digit = [&](std::size_t at, char low, char high) {
+      return at < n && bytes[at] >= low && bytes[at] <= high;
+    };
+    for (std::size_t q = 1; q + 3 <= n; ++q) {
+      if (bytes[q] != 't' || bytes[q + 1] != 'a' || bytes[q + 2] != 'g') continue;
+      unsigned char letter = bytes[q - 1];
+      if ((letter == 's' || letter == 'n') && q >= 3)
+        (letter == 's' ? table.suicides : table.motd_lines) = Slot{q - 3, 1};
+      if (letter == 'l' && digit(q + 3, '0', '9') && q >= 17)
+        table.maps[bytes[q + 3] - '0'] = Slot{q - 17, 15};
+      if (letter == 'm' && digit(q + 3, '1', '5') && digit(q + 4, '1', '6') && q >= 42)
+        table.motd[bytes[q + 3] - '1'][bytes[q + 4] - '1'] = Slot{q - 42, 40};
+    }
+    return table;
+  };
+  const std::vector<std::string> pieces = {"stag", "ntag", "ltag", "mtag", "tag", "ta", "g",
+                                           "t",    "1",    "5",    "6",    "9",   "x",  "tagtag"};
+  unsigned state = 11;
+  auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+  for (int round = 0; round < 2000; ++round) {
+    std::size_t n = round % 50 == 0 ? kLoadBound + next() % 64 : next() % 120;
+    Bytes bytes;
+    while (bytes.size() < n) {
+      const std::string& piece = pieces[next() % pieces.size()];
+      bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+    bytes.resize(n);
+    ASSERT_EQ(located(bytes), plain(bytes)) << "round " << round << ", " << n << " bytes";
   }
 }
 

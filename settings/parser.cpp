@@ -140,20 +140,29 @@ void parse_value(Parser& p) {
   // the bytes stored into the image could otherwise be taken to change them.
   std::size_t position = p.position, write = 0;
   const Slot target = p.target;
-  auto byte_at = [&p](std::size_t index) -> unsigned char {
-    return index < kLoadBound ? p.text.bytes[index] : 0;  // as at()
-  };
   // The order of the tests is part of the syntax: closing quote, capacity,
   // line feed, escape.
-  for (unsigned char byte; (byte = byte_at(position)) != '"' && write != p.capacity;) {
-    if (byte == '\n') fail("Newline inside sting at line %d\n", p.line);
-    if (byte == '\\') {
-      byte = byte_at(++position);
-      if (byte != '"' && byte != '\\') fail("Bad escape sequence at line %d\n", p.line);
+  auto copy = [&](auto byte_at) {
+    for (unsigned char byte; (byte = byte_at(position)) != '"' && write < target.capacity;) {
+      if (byte == '\n') fail("Newline inside sting at line %d\n", p.line);
+      if (byte == '\\') {
+        byte = byte_at(++position);
+        if (byte != '"' && byte != '\\') fail("Bad escape sequence at line %d\n", p.line);
+      }
+      put_slot_byte(p.image, target, write++, byte);
+      ++position;
     }
-    put_slot_byte(p.image, target, write++, byte);
-    ++position;
-  }
+  };
+  // Each character takes at most two bytes, so a value read from far enough
+  // before the end of the buffer stays inside it; nearer the end the bytes
+  // past the buffer read as zero, as at() reads them.
+  const unsigned char* bytes = p.text.bytes;
+  if (position + 2 * target.capacity < kLoadBound)
+    copy([bytes](std::size_t index) { return bytes[index]; });
+  else
+    copy([bytes](std::size_t index) -> unsigned char {
+      return index < kLoadBound ? bytes[index] : 0;
+    });
   p.position = position;
   p.write = write;
   if (at(p) != '"') fail("String too long at line %d\n", p.line);

@@ -18,43 +18,19 @@ bool is_digit_in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
 }
 
-// The smallest p >= start with "tag" at bytes[p..p+2] inside `length` bytes,
-// or `length` when there is none.
-inline std::size_t next_tag(const unsigned char* bytes, std::size_t length, std::size_t start) {
+// Calls `visit(q)` in increasing order for every q >= start with "tag" at
+// bytes[q..q+2] inside `length` bytes, until a call returns true; gives that
+// q, or `length` when none does. No "tag" can begin inside another, so every
+// occurrence of a block comes out of one search, however densely they crowd.
+template <typename Visit>
+inline std::size_t scan_tags(const unsigned char* bytes, std::size_t length, std::size_t start,
+                             Visit visit) {
   if (length < 3) return length;
   const std::size_t end = length - 2;  // every "tag" begins before it
   std::size_t p = start;
 #if defined(__SSE2__)
   // Sixteen places at a time, each block's loads inside the `length` bytes: a
-  // block without a 't' costs one comparison, and where markers crowd the
-  // first "tag" of a block comes out of three.
-  const __m128i t = _mm_set1_epi8('t'), a = _mm_set1_epi8('a'), g = _mm_set1_epi8('g');
-  auto equal = [bytes](std::size_t at, __m128i wanted) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), wanted);
-  };
-  for (; p + 16 <= end; p += 16) {
-    __m128i is_t = equal(p, t);
-    if (_mm_movemask_epi8(is_t) == 0) continue;
-    __m128i is_tag = _mm_and_si128(is_t, _mm_and_si128(equal(p + 1, a), equal(p + 2, g)));
-    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(is_tag)))
-      return p + __builtin_ctz(mask);
-  }
-#endif
-  for (; p < end; ++p)
-    if (bytes[p] == 't' && bytes[p + 1] == 'a' && bytes[p + 2] == 'g') return p;
-  return length;
-}
-
-// Calls `visit(q)`, in order, for every q with "tag" at bytes[q..q+2] inside
-// `length` bytes: the places next_tag gives one after the other, since no
-// "tag" can begin inside another. A block's occurrences come out of one
-// search, however densely they crowd it.
-template <typename Visit>
-inline void for_each_tag(const unsigned char* bytes, std::size_t length, Visit visit) {
-  if (length < 3) return;
-  const std::size_t end = length - 2;  // every "tag" begins before it
-  std::size_t p = 0;
-#if defined(__SSE2__)
+  // block without a 't' costs one comparison, and its "tag"s come out of three.
   const __m128i t = _mm_set1_epi8('t'), a = _mm_set1_epi8('a'), g = _mm_set1_epi8('g');
   auto equal = [bytes](std::size_t at, __m128i wanted) {
     return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), wanted);
@@ -65,11 +41,18 @@ inline void for_each_tag(const unsigned char* bytes, std::size_t length, Visit v
     __m128i is_tag = _mm_and_si128(is_t, _mm_and_si128(equal(p + 1, a), equal(p + 2, g)));
     for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(is_tag)); mask != 0;
          mask &= mask - 1)
-      visit(p + __builtin_ctz(mask));
+      if (visit(p + __builtin_ctz(mask))) return p + __builtin_ctz(mask);
   }
 #endif
   for (; p < end; ++p)
-    if (bytes[p] == 't' && bytes[p + 1] == 'a' && bytes[p + 2] == 'g') visit(p);
+    if (bytes[p] == 't' && bytes[p + 1] == 'a' && bytes[p + 2] == 'g' && visit(p)) return p;
+  return length;
+}
+
+// The smallest p >= start with "tag" at bytes[p..p+2] inside `length` bytes,
+// or `length` when there is none.
+inline std::size_t next_tag(const unsigned char* bytes, std::size_t length, std::size_t start) {
+  return scan_tags(bytes, length, start, [](std::size_t) { return true; });
 }
 
 }  // namespace
@@ -192,9 +175,10 @@ void check_near(const ProgramImage& image, const SlotTable& found,
 
 void locate_slots(const ProgramImage& image, SlotTable& table) {
   table = SlotTable{};
-  for_each_tag(image.bytes, image.count, [&](std::size_t q) {
+  scan_tags(image.bytes, image.count, 0, [&](std::size_t q) {
     MarkerName name = slot_name(image, q);
     if (name.letter != 0) entry_of(table, name) = Slot{q - (name.capacity + 2), name.capacity};
+    return false;  // every occurrence is looked at
   });
 }
 

@@ -77,23 +77,7 @@ add_executable(varnel_e2e_tests_native IMPORTED)
 set_target_properties(varnel_e2e_tests_native PROPERTIES
   IMPORTED_LOCATION ${varnel_native_dir}/tests/varnel_e2e_tests)
 
-# Once every program target exists: the harness runs each .exe under wine,
-# named by the variable its tests read (VARNEL_BIN for varnel, VARNEL_SLOTS_BIN
-# for varnel-slots, ...).
-function(varnel_windows_e2e)
-  get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
-  set(environment VARNEL_RUNNER=${varnel_runner})
-  foreach(target IN LISTS targets)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
-      string(REGEX REPLACE "^varnel" "" variable ${target})
-      string(TOUPPER "VARNEL${variable}_BIN" variable)
-      string(REPLACE "-" "_" variable ${variable})
-      list(APPEND environment "${variable}=$<TARGET_FILE:${target}>")
-    endif()
-  endforeach()
-  set_target_properties(varnel_e2e_tests_native PROPERTIES
-    CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${environment}")
-  gtest_discover_tests(varnel_e2e_tests_native DISCOVERY_MODE PRE_TEST)
-endfunction()
-cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL varnel_windows_e2e)
+# The harness runs each .exe under wine, named by the variable its tests read.
+set_target_properties(varnel_e2e_tests_native PROPERTIES CROSSCOMPILING_EMULATOR
+  "${CMAKE_COMMAND};-E;env;VARNEL_RUNNER=${varnel_runner};VARNEL_BIN=$<TARGET_FILE:varnel>;VARNEL_SLOTS_BIN=$<TARGET_FILE:varnel-slots>")
+gtest_discover_tests(varnel_e2e_tests_native DISCOVERY_MODE PRE_TEST)

@@ -1,4 +1,4 @@
-// The one way any part of the tool reports an error.
+// The programs' one way out on an error; only their top level calls it.
 #pragma once
 
 /// Flushes standard output, writes "Error: " and the formatted message to

@@ -4,9 +4,7 @@
 
 #include "driver/fail.h"
 #include "driver/load.h"
-#include "image/image.h"
-#include "motd/motd.h"
-#include "settings/settings.h"
+#include "driver/run.h"
 
 namespace {
 
@@ -14,6 +12,12 @@ namespace {
 ProgramImage image;
 SettingsText settings;
 SlotTable table;
+
+void load_settings(SettingsText& text) {
+  Loaded user = load_bounded(kSettingsFile, text.bytes);
+  std::fclose(user.stream);  // only read; nothing to lose on close
+  terminate_settings(text, user.count);
+}
 
 }  // namespace
 
@@ -24,19 +28,11 @@ int main() {
   image.stream = program.stream;
   image.count = program.count;
 
-  locate_slots(image, table);
-  if (!slots_complete(table)) fail("%s", kVersionMessage);
-
-  Loaded user = load_bounded(kSettingsFile, settings.bytes);
-  std::fclose(user.stream);  // only read; nothing to lose on close
-  terminate_settings(settings, user.count);
-
-  parse_settings(settings, table, image);
-  arrange_motd(image, table);
-  check_layout(image, table);  // no run moves or damages a slot
+  if (Error error = run_in_memory(image, table, settings, load_settings))
+    fail(error.format, error.first, error.second);
 
   std::fputs("Writing progs.dat...\n", stdout);
-  write_back(image);
+  if (!write_back(image)) fail("Cannot write %s\n", kProgramFile);
   std::fputs("Done.\n", stdout);
   return 0;
 }

@@ -7,68 +7,54 @@
 
 #include <algorithm>
 #include <array>
-#include <csetjmp>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
-#include "driver/fail.h"
+#include "driver/run.h"
+#include "error_text.h"
 #include "image/image.h"
-#include "motd/motd.h"
-#include "settings/settings.h"
 #include "tool_messages.h"
 
 namespace {
 
-// Everything the runs touch lives here, outside the frames that a failure
-// jumps over: only the tool's own frames, which hold nothing to destroy, lie
-// between the jump and its target.
+// Fixed in size and outside the frames of the runs, like the tool's own state.
 ProgramImage loaded;   // progs.dat as read; never written
 ProgramImage first;    // the run over the input
 ProgramImage second;   // the run over the first run's result
 ProgramImage outside;  // the first run's result with the slots' bytes as loaded
 SettingsText settings;
 SlotTable table;
-std::jmp_buf jump;
-bool armed = false;
-char message[1024];
-int message_length = 0;
+const std::uint8_t* pending_text;  // userdefs.cfg of the current input
+std::size_t pending_size;
+std::string message;  // of the run that failed
 
 [[noreturn]] void broken(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
   std::abort();
 }
 
-// Runs `steps`; false when they ended in fail, whose message is then in `message`.
-template <typename Steps>
-bool completes(Steps steps) {
-  armed = true;
-  if (setjmp(jump) != 0) return false;
-  steps();
-  armed = false;
-  return true;
+// Loads the input's userdefs.cfg the way the tool loads the file.
+void load_settings(SettingsText& text) {
+  std::memset(text.bytes, 0, sizeof text.bytes);
+  std::size_t count = pending_size < kLoadBound ? pending_size : kLoadBound;
+  if (count > 0) std::memcpy(text.bytes, pending_text, count);
+  terminate_settings(text, count);
 }
 
-void load_settings(const std::uint8_t* text, std::size_t size) {
-  std::memset(settings.bytes, 0, sizeof settings.bytes);
-  std::size_t count = size < kLoadBound ? size : kLoadBound;
-  if (count > 0) std::memcpy(settings.bytes, text, count);
-  terminate_settings(settings, count);
-}
-
-// The run sequence of the tool between loading progs.dat and writing it back.
+// The tool's run between loading progs.dat and writing it back; false when it
+// failed, with its message in `message`.
 bool run(ProgramImage& image, const std::uint8_t* text, std::size_t size) {
-  return completes([&] {
-    locate_slots(image, table);
-    if (!slots_complete(table)) fail("%s", kVersionMessage);
-    load_settings(text, size);
-    parse_settings(settings, table, image);
-    arrange_motd(image, table);
-    check_layout(image, table);
-  });
+  pending_text = text;
+  pending_size = size;
+  std::optional<std::string> failure =
+      message_of(run_in_memory(image, table, settings, load_settings));
+  message = failure.value_or("");
+  return !failure;
 }
 
 // Calls `visit(slot, letter, index, variant)` for every present entry of `found`.
@@ -140,7 +126,7 @@ std::pair<int, int> first_full_line(const ProgramImage& image, const SlotTable& 
 
 // `image` is the image as the failing step left it.
 void check_failure(const SlotTable& found, const ProgramImage& image) {
-  std::string_view text(message, static_cast<std::size_t>(message_length));
+  std::string_view text(message);
   if (!is_tool_message(text)) broken("a failure with a message that is not the tool's");
   if ((text == kVersionText) == slots_complete(found))
     broken("the version message does not match the completeness of the slots");
@@ -169,17 +155,6 @@ void check_failure(const SlotTable& found, const ProgramImage& image) {
 }
 
 }  // namespace
-
-void fail(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  int length = std::vsnprintf(message, sizeof message, format, args);
-  va_end(args);
-  message_length = std::clamp(length, 0, static_cast<int>(sizeof message) - 1);
-  if (!armed) broken("fail outside a run");
-  armed = false;
-  std::longjmp(jump, 1);
-}
 
 void load_program(const std::uint8_t* bytes, std::size_t size) {
   std::memset(loaded.bytes, 0, sizeof loaded.bytes);

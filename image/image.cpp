@@ -6,8 +6,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "driver/fail.h"
-
 namespace {
 
 constexpr std::size_t kSingleCapacity = 1;
@@ -144,20 +142,20 @@ auto& entry_of(Table& table, const MarkerName& name) {
   }
 }
 
-[[noreturn]] void refuse_layout() { fail("Values would change the slot markers of progs.dat\n"); }
+constexpr Error kLayoutChanged{"Values would change the slot markers of progs.dat\n"};
 
-// Fails unless the marker of `entry` still names it and no occurrence of
+// False unless the marker of `entry` still names it and no occurrence of
 // "tag" whose naming bytes reach into the slot names a slot that `found`
 // lacks or lies behind that slot's marker.
-void check_near(const ProgramImage& image, const SlotTable& found,
+bool check_near(const ProgramImage& image, const SlotTable& found,
                 const std::optional<Slot>& entry) {
-  if (!entry) return;
+  if (!entry) return true;
   const unsigned char* bytes = image.bytes;
   std::size_t marker = entry->offset + entry->capacity + 2;  // its "tag"
   MarkerName own = slot_name(image, marker);
   if (marker + 3 > image.count || bytes[marker] != 't' || bytes[marker + 1] != 'a' ||
       bytes[marker + 2] != 'g' || own.letter == 0 || &entry_of(found, own) != &entry)
-    refuse_layout();
+    return false;
   // What "tag" at q names rests on the bytes q - 1 to q + 4.
   std::size_t first = entry->offset < 4 ? 0 : entry->offset - 4;
   std::size_t last = entry->offset + entry->capacity + 1;
@@ -167,8 +165,9 @@ void check_near(const ProgramImage& image, const SlotTable& found,
     MarkerName name = slot_name(image, q);
     if (name.letter == 0) continue;
     const std::optional<Slot>& named_entry = entry_of(found, name);
-    if (!named_entry || q > named_entry->offset + named_entry->capacity + 2) refuse_layout();
+    if (!named_entry || q > named_entry->offset + named_entry->capacity + 2) return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -192,18 +191,19 @@ bool slots_complete(const SlotTable& table) {
   return true;
 }
 
-void check_layout(const ProgramImage& image, const SlotTable& found) {
+Error check_layout(const ProgramImage& image, const SlotTable& found) {
   // Since `found` was located only the bytes of its slots and markers have
   // changed. While a marker names its slot, no other occurrence of "tag"
   // that reads the marker's bytes can name a slot, so only occurrences that
   // reach into a slot can name anything new. Locating the slots again thus
   // gives `found` exactly when every marker still names its slot and none of
   // those occurrences names a slot that `found` lacks or lies behind its marker.
-  check_near(image, found, found.suicides);
-  check_near(image, found, found.motd_lines);
-  for (const std::optional<Slot>& map : found.maps) check_near(image, found, map);
+  bool kept =
+      check_near(image, found, found.suicides) && check_near(image, found, found.motd_lines);
+  for (const std::optional<Slot>& map : found.maps) kept = kept && check_near(image, found, map);
   for (const auto& row : found.motd)
-    for (const std::optional<Slot>& line : row) check_near(image, found, line);
+    for (const std::optional<Slot>& line : row) kept = kept && check_near(image, found, line);
+  return kept ? Error{} : kLayoutChanged;
 }
 
 void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text,

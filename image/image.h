@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "image/error.h"
+
 /// The most bytes read from either file; also the size of the image.
 inline constexpr std::size_t kLoadBound = 16384;
 
@@ -75,10 +77,10 @@ bool slots_complete(const SlotTable& table);
 inline constexpr const char* kVersionMessage =
     "Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 and up.";
 
-/// Fails unless locating the slots of the filled image gives `found` again,
-/// so that no run ever moves or damages a slot; since `found` was located,
-/// only the bytes of its slots and of their markers may have changed.
-void check_layout(const ProgramImage& image, const SlotTable& found);
+/// An error unless locating the slots of the filled image gives `found`
+/// again, so that no run ever moves or damages a slot; since `found` was
+/// located, only the bytes of its slots and of their markers may have changed.
+Error check_layout(const ProgramImage& image, const SlotTable& found);
 
 /// Writes `byte` at `index` of `slot`; an index past the slot's zero byte
 /// (capacity) is not written, so no write ever reaches a marker.
@@ -101,5 +103,5 @@ inline unsigned char slot_byte(const ProgramImage& image, const Slot& slot, std:
 std::size_t slot_length(const ProgramImage& image, const Slot& slot);
 
 /// Writes the image's `count` bytes over the start of progs.dat and closes it;
-/// any failure of repositioning, writing or closing fails the run.
-void write_back(ProgramImage& image);
+/// false when repositioning, writing or closing failed.
+bool write_back(ProgramImage& image);

@@ -1,7 +1,6 @@
 // Laying out the message rows for NUM_USER_MOTD_LINES "0" to "5".
 #include <cstddef>
 
-#include "driver/fail.h"
 #include "motd/motd.h"
 
 namespace {
@@ -67,10 +66,10 @@ void move_line(ProgramImage& image, const Slot& from, const Slot& to) {
 
 }  // namespace
 
-void arrange_motd(ProgramImage& image, const SlotTable& table) {
+Error arrange_motd(ProgramImage& image, const SlotTable& table) {
   const Slot& count_slot = *table.motd_lines;
   unsigned char n = slot_byte(image, count_slot, 0);
-  if (n < '0' || n > '5') fail("Bad NUM_USER_MOTD_LINES\n");
+  if (n < '0' || n > '5') return {"Bad NUM_USER_MOTD_LINES\n"};
   int lines = n - '0';
 
   // A full 40-character line has no room for its line feed: refuse the run
@@ -79,7 +78,7 @@ void arrange_motd(ProgramImage& image, const SlotTable& table) {
     for (int variant = 1; variant <= kMotdVariants; ++variant) {
       const Slot& slot = row_slot(table, row, variant);
       if (slot_length(image, slot) >= slot.capacity)
-        fail("USER_MOTD%c_%c is longer than 39 characters\n", '0' + row, '0' + variant);
+        return {"USER_MOTD%c_%c is longer than 39 characters\n", '0' + row, '0' + variant};
     }
 
   if (lines == 0)
@@ -103,4 +102,5 @@ void arrange_motd(ProgramImage& image, const SlotTable& table) {
     }
 
   put_slot_byte(image, count_slot, 0, layout.stored);
+  return {};
 }

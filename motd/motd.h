@@ -6,5 +6,6 @@
 
 /// Checks NUM_USER_MOTD_LINES, installs the built-in help line for "0", moves
 /// every variant's lines into their final rows with a line feed appended and
-/// stores "3", "4" or "5" in the line-count slot.
-void arrange_motd(ProgramImage& image, const SlotTable& table);
+/// stores "3", "4" or "5" in the line-count slot; on an error nothing is
+/// written.
+Error arrange_motd(ProgramImage& image, const SlotTable& table);

@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <optional>
 
-#include "driver/fail.h"
 #include "settings/settings.h"
 
 namespace {
@@ -16,6 +15,7 @@ struct Parser {
   Slot target;           // the slot chosen by the last name
   std::size_t write;     // next index of the target slot to write
   std::size_t capacity;  // most characters the current value may hold
+  Error error;           // the first error; it ends the parse
 };
 
 // The text holds zeros from its terminating zero to the end of the buffer;
@@ -69,12 +69,25 @@ inline void skip_blanks(Parser& p) {
   if (is_blank(byte) || byte == '/') pass_blanks(p);  // most statements are tight
 }
 
+// Records the error at the current line; false, for the rule to pass on.
+bool refuse(Parser& p, const char* format) {
+  p.error = {format, p.line};
+  return false;
+}
+
+// The same for a message that names a character before the line.
+bool refuse(Parser& p, const char* format, unsigned char character) {
+  p.error = {format, character, p.line};
+  return false;
+}
+
 // expected -> '=' | ';' | '"'   (the message names the byte expected, not the one found)
-void expect_char(Parser& p, char expected) {
+bool expect_char(Parser& p, char expected) {
   unsigned char byte = at(p);
   ++p.position;
   if (byte != static_cast<unsigned char>(expected))
-    fail("Expected '%c' at line %d\n", expected, p.line);
+    return refuse(p, "Expected '%c' at line %d\n", expected);
+  return true;
 }
 
 // True, and the position past the word, when the text holds `word` here.
@@ -97,7 +110,7 @@ void choose(Parser& p, const Slot& slot) {
 // name -> 'MAX_SUICIDES' | 'NUM_USER_MOTD_LINES' | 'USER_MOTD' row '_' variant
 //       | 'USER_MAP' digit
 // A name is a prefix: whatever follows its fixed form is left for the next rule.
-void parse_name(Parser& p) {
+bool parse_name(Parser& p) {
   if (accept_word(p, "MAX_SUICIDES")) {
     choose(p, *p.table.suicides);
   } else if (accept_word(p, "NUM_USER_MOTD_LINES")) {
@@ -105,37 +118,39 @@ void parse_name(Parser& p) {
   } else if (accept_word(p, "USER_MOTD")) {
     unsigned char row = at(p), underscore = at(p, 1), variant = at(p, 2);
     if (!is_in(row, '1', '5') || underscore != '_' || !is_in(variant, '1', '6'))
-      fail("Bad USER_MOTD def at line %d\n", p.line);
+      return refuse(p, "Bad USER_MOTD def at line %d\n");
     choose(p, *p.table.motd[row - '1'][variant - '1']);
     p.position += 3;
   } else if (accept_word(p, "USER_MAP")) {
     unsigned char digit = at(p);
-    if (!is_in(digit, '0', '9')) fail("Bad USER_MAP def at line %d\n", p.line);
+    if (!is_in(digit, '0', '9')) return refuse(p, "Bad USER_MAP def at line %d\n");
     choose(p, *p.table.maps[digit - '0']);
     p.position += 1;
   } else {
-    fail("Unknown user var at line %d\n", p.line);
+    return refuse(p, "Unknown user var at line %d\n");
   }
+  return true;
 }
 
 // A value that holds a slot marker would move that slot on the next run. Only
 // the value's own stored characters count: a marker's letter, "tag" and digits
 // all lie inside them, and the first such marker is reported.
-void refuse_marker(const Parser& p, std::size_t length) {
-  if (length < 4) return;  // no room for a marker's letter and "tag"
+bool refuse_marker(Parser& p, std::size_t length) {
+  if (length < 4) return true;  // no room for a marker's letter and "tag"
   const unsigned char* value = p.image.bytes + p.target.offset;
   std::size_t search = 0;
   while (std::optional<std::size_t> q = find_tag(value, length, search)) {
     MarkerName name = name_marker(value, length, *q);
     if (name.letter != 0)
-      fail("Reserved text \"%ctag\" in value at line %d\n", name.letter, p.line);
+      return refuse(p, "Reserved text \"%ctag\" in value at line %d\n", name.letter);
     search = *q + 1;
   }
+  return true;
 }
 
 // value -> '"' { character | '\"' | '\\' } '"'   (at most capacity characters)
-void parse_value(Parser& p) {
-  expect_char(p, '"');
+bool parse_value(Parser& p) {
+  if (!expect_char(p, '"')) return false;
   // The reading and write positions stay in locals while the value is copied:
   // the bytes stored into the image could otherwise be taken to change them.
   std::size_t position = p.position, write = 0;
@@ -144,31 +159,32 @@ void parse_value(Parser& p) {
   // line feed, escape.
   auto copy = [&](auto byte_at) {
     for (unsigned char byte; (byte = byte_at(position)) != '"' && write < target.capacity;) {
-      if (byte == '\n') fail("Newline inside sting at line %d\n", p.line);
+      if (byte == '\n') return refuse(p, "Newline inside sting at line %d\n");
       if (byte == '\\') {
         byte = byte_at(++position);
-        if (byte != '"' && byte != '\\') fail("Bad escape sequence at line %d\n", p.line);
+        if (byte != '"' && byte != '\\') return refuse(p, "Bad escape sequence at line %d\n");
       }
       put_slot_byte(p.image, target, write++, byte);
       ++position;
     }
+    return true;
   };
   // Each character takes at most two bytes, so a value read from far enough
   // before the end of the buffer stays inside it; nearer the end the bytes
   // past the buffer read as zero, as at() reads them.
   const unsigned char* bytes = p.text.bytes;
-  if (position + 2 * target.capacity < kLoadBound)
-    copy([bytes](std::size_t index) { return bytes[index]; });
-  else
-    copy([bytes](std::size_t index) -> unsigned char {
-      return index < kLoadBound ? bytes[index] : 0;
-    });
+  bool copied = position + 2 * target.capacity < kLoadBound
+                    ? copy([bytes](std::size_t index) { return bytes[index]; })
+                    : copy([bytes](std::size_t index) -> unsigned char {
+                        return index < kLoadBound ? bytes[index] : 0;
+                      });
+  if (!copied) return false;
   p.position = position;
   p.write = write;
-  if (at(p) != '"') fail("String too long at line %d\n", p.line);
+  if (at(p) != '"') return refuse(p, "String too long at line %d\n");
   ++p.position;
   put_slot_byte(p.image, p.target, p.write, 0);
-  refuse_marker(p, write);
+  return refuse_marker(p, write);
 }
 
 }  // namespace
@@ -187,17 +203,17 @@ void reset_slots(ProgramImage& image, const SlotTable& table) {
 }
 
 // settings -> blanks { name blanks '=' blanks value ';' blanks } (zero byte)
-void parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image) {
+Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image) {
   reset_slots(image, table);
-  Parser p{text, table, image, 0, 1, Slot{0, 0}, 0, 0};
+  Parser p{text, table, image, 0, 1, Slot{0, 0}, 0, 0, Error{}};
   for (;;) {
     skip_blanks(p);
-    if (at(p) == 0) return;
-    parse_name(p);
+    if (at(p) == 0) return Error{};
+    if (!parse_name(p)) break;
     skip_blanks(p);
-    expect_char(p, '=');
+    if (!expect_char(p, '=')) break;
     skip_blanks(p);
-    parse_value(p);
-    expect_char(p, ';');
+    if (!parse_value(p) || !expect_char(p, ';')) break;
   }
+  return p.error;
 }

@@ -23,5 +23,5 @@ void terminate_settings(SettingsText& text, std::size_t loaded);
 void reset_slots(ProgramImage& image, const SlotTable& table);
 
 /// Resets the slots, then stores each statement's value in its slot as soon as
-/// it is read; fails on the first error with its line number.
-void parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image);
+/// it is read; the first error ends the parse and is given with its line.
+Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image);

@@ -1,15 +1,18 @@
 #!/bin/sh
 # Packages the release build BUILD with cpack, checks the .deb's control data,
 # unpacks it into a temporary root and runs the packaged programs on the sample
-# game directory (its progs.dat made by MAKE_SAMPLE, its userdefs.cfg the one
-# in the package). Usage: check_package.sh CPACK BUILD VERSION MAKE_SAMPLE
+# game directory (its progs.dat made by the build's make_sample_progs, its
+# userdefs.cfg the one in the package). Usage: check_package.sh BUILD
 set -eu
-cpack=$1 build=$2 version=$3 make_sample=$4
+build=$1
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+make_sample=$build/examples/make_sample_progs
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnel-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "check_package: $*" >&2; exit 1; }
 
-"$cpack" --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+cmake --build "$build" --target make_sample_progs >/dev/null || fail "cannot build make_sample_progs"
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
   { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 deb=$(ls "$work/out"/varnel_"$version"_*.deb) || fail "no .deb of version $version"
 tgz=$(ls "$work/out"/varnel-"$version"-*.tar.gz) || fail "no .tar.gz of version $version"

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "fail_capture.h"
+#include "error_text.h"
 #include "image/image.h"
 #include "image_loader.h"
 #include "progs_builder.h"
@@ -67,7 +67,7 @@ TEST(CheckLayoutRandom, RefusesExactlyWhenLocatingAgainGivesAnotherTable) {
     SlotTable again;
     locate_slots(image, again);
     bool moved = !(again == found);
-    std::optional<std::string> failure = failure_of([&] { check_layout(image, found); });
+    std::optional<std::string> failure = message_of(check_layout(image, found));
     if (moved) {
       EXPECT_EQ(failure, "Values would change the slot markers of progs.dat\n") << trial;
       ++refused;

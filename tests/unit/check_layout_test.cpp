@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "fail_capture.h"
+#include "error_text.h"
 #include "image/image.h"
 #include "image_loader.h"
 #include "progs_builder.h"
@@ -44,7 +44,7 @@ TEST(CheckLayout, RefusesEveryChangeOfTheSlotTable) {
     SlotTable found;
     locate_slots(image, found);
     for (std::size_t i = 0; c.bytes[i] != 0; ++i) image.bytes[at + c.index + i] = c.bytes[i];
-    std::optional<std::string> failure = failure_of([&] { check_layout(image, found); });
+    std::optional<std::string> failure = message_of(check_layout(image, found));
     if (c.refused)
       EXPECT_EQ(failure, "Values would change the slot markers of progs.dat\n") << c.name;
     else

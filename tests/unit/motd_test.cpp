@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "fail_capture.h"
+#include "error_text.h"
 #include "image_loader.h"
 #include "progs_builder.h"
 #include "settings/settings.h"
@@ -113,7 +113,7 @@ void expect_layout(char count, const Lines& lines, const std::string& name) {
   const Layout& layout = kLayouts[count - '0'];
   set_lines(count, lines);
   std::string before = image_bytes();
-  ASSERT_EQ(failure_of([] { arrange_motd(image, table); }), std::nullopt) << name;
+  ASSERT_EQ(message_of(arrange_motd(image, table)), std::nullopt) << name;
   for (int r = 1; r <= kMotdRows; ++r)
     for (int v = 1; v <= kMotdVariants; ++v)
       EXPECT_EQ(bytes_of(row(r, v)), zero_terminated(expected_row(layout.rows[r - 1], v, lines)))
@@ -143,7 +143,7 @@ TEST(ArrangeMotd, FinalLayoutOfEveryVariantForEachCount) {
 TEST(ArrangeMotd, HelpLinesWhenNoMessageVariableIsSet) {
   EXPECT_EQ(help_line(1).size(), 36u);
   prepare();
-  ASSERT_EQ(failure_of([] { arrange_motd(image, table); }), std::nullopt);
+  ASSERT_EQ(message_of(arrange_motd(image, table)), std::nullopt);
   const std::string expected[kMotdVariants] = {
       "type \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\n",
       "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
@@ -190,7 +190,7 @@ TEST(ArrangeMotd, BadCountFailsAndChangesNothing) {
     set_lines('1', distinct_lines());
     set(*table.motd_lines, count);
     std::string before = image_bytes();
-    EXPECT_EQ(failure_of([] { arrange_motd(image, table); }), "Bad NUM_USER_MOTD_LINES\n")
+    EXPECT_EQ(message_of(arrange_motd(image, table)), "Bad NUM_USER_MOTD_LINES\n")
         << "count \"" << count << "\"";
     EXPECT_EQ(image_bytes(), before) << "count \"" << count << "\"";
   }
@@ -229,7 +229,7 @@ TEST(ArrangeMotd, FortyCharacterLineThatWouldReceiveALineFeed) {
     }
     set_lines(c.count, lines);
     std::string before = image_bytes();
-    EXPECT_EQ(failure_of([] { arrange_motd(image, table); }), c.failure) << c.name;
+    EXPECT_EQ(message_of(arrange_motd(image, table)), c.failure) << c.name;
     EXPECT_EQ(image_bytes(), before) << c.name;
   }
 }

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "fail_capture.h"
+#include "error_text.h"
 #include "image_loader.h"
 #include "progs_builder.h"
 
@@ -50,7 +50,7 @@ std::optional<std::string> parse(const std::string& text, const Bytes& bytes = p
   std::size_t loaded = std::min(text.size(), kLoadBound);
   std::memcpy(settings.bytes, text.data(), loaded);
   terminate_settings(settings, loaded);
-  return failure_of([] { parse_settings(settings, table, image); });
+  return message_of(parse_settings(settings, table, image));
 }
 
 Bytes image_bytes() { return Bytes(image.bytes, image.bytes + kLoadBound); }

@@ -136,7 +136,7 @@ TEST(BinaryStreams, LinesAreCountedAcrossControlBytes) {
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_EQ(result.out, kReading) << c.name;
     EXPECT_EQ(result.err, c.err) << c.name;
-    EXPECT_EQ(read_file(dir.file("progs.dat")), progs.bytes) << c.name;
+    EXPECT_EQ(untouched(dir.file("progs.dat"), progs.bytes), "") << c.name;
   }
 }
 

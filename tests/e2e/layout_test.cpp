@@ -22,6 +22,7 @@ constexpr std::size_t message(int row, int variant) { return 12 + (row - 1) * 6 
 struct Outcome {
   RunResult result;
   Bytes progs;
+  std::string changes;  // to progs.dat, as untouched() tells them
 };
 
 Outcome run_in_fresh_dir(const Bytes& progs, const std::string& userdefs) {
@@ -29,7 +30,7 @@ Outcome run_in_fresh_dir(const Bytes& progs, const std::string& userdefs) {
   write_file(dir.file("progs.dat"), progs);
   write_file(dir.file("userdefs.cfg"), userdefs);
   RunResult result = run_varnel(dir.path);
-  return {result, read_file(dir.file("progs.dat"))};
+  return {result, read_file(dir.file("progs.dat")), untouched(dir.file("progs.dat"), progs)};
 }
 
 // The server's file as shipped; `progs.offsets` holds where each slot begins,
@@ -76,6 +77,15 @@ struct Refused {
   std::string err;
 };
 
+// The run is refused with its message before "Writing", progs.dat untouched.
+void expect_refused(const Refused& c) {
+  Outcome outcome = run_in_fresh_dir(c.progs, c.userdefs);
+  EXPECT_EQ(outcome.result.status, 1) << c.name;
+  EXPECT_EQ(outcome.result.out, kRead) << c.name;
+  EXPECT_EQ(outcome.result.err, c.err) << c.name;
+  EXPECT_EQ(outcome.changes, "") << c.name;
+}
+
 TEST(Layout, RunsThatWouldDamageTheSlotsAreRefused) {
   Bytes plain = complete_progs().bytes;
   const Refused cases[] = {
@@ -105,13 +115,32 @@ TEST(Layout, RunsThatWouldDamageTheSlotsAreRefused) {
        marker_inside_message({'s'}, kSuicides, 2, 5, 35).bytes,
        "NUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD1_5 = \"" + line(35, 'y') + "\";\n", kMarkersMoved},
   };
-  for (const Refused& c : cases) {
-    Outcome outcome = run_in_fresh_dir(c.progs, c.userdefs);
-    EXPECT_EQ(outcome.result.status, 1) << c.name;
-    EXPECT_EQ(outcome.result.out, kRead) << c.name;
-    EXPECT_EQ(outcome.result.err, c.err) << c.name;
-    EXPECT_EQ(outcome.progs, c.progs) << c.name;
-  }
+  for (const Refused& c : cases) expect_refused(c);
+}
+
+// The checks after the parse run in a fixed order: the whole text, the line
+// count, the length of the shown rows, the slot markers. Where two faults
+// meet, the earlier check names its own.
+TEST(Layout, WhereTwoFaultsMeetTheEarlierCheckIsReported) {
+  Bytes plain = complete_progs().bytes;
+  Bytes s_in_front = letter_in_front(message(4, 2), 's').bytes;
+  const std::string forty = "\nUSER_MOTD1_3 = \"" + line(40, 'x') + "\";\n";
+  const std::string tag_line = "\nUSER_MOTD1_2 = \"tag team tonight\";";
+  const Refused cases[] = {
+      {"count out of range", plain, "NUM_USER_MOTD_LINES = \"6\";\n",
+       "Error: Bad NUM_USER_MOTD_LINES\n"},
+      {"empty count", plain, "NUM_USER_MOTD_LINES = \"\";\n", "Error: Bad NUM_USER_MOTD_LINES\n"},
+      {"a syntax error behind a bad count", plain,
+       "NUM_USER_MOTD_LINES = \"9\";\nUSER_MAP1 = \"dm1\" ;\n", "Error: Expected ';' at line 2\n"},
+      {"a bad count and a 40-character line", plain, "NUM_USER_MOTD_LINES = \"7\";" + forty,
+       "Error: Bad NUM_USER_MOTD_LINES\n"},
+      {"a 40-character line and a line that would make a marker", s_in_front,
+       "NUM_USER_MOTD_LINES = \"1\";" + tag_line + forty,
+       "Error: USER_MOTD1_3 is longer than 39 characters\n"},
+      {"the line that would make a marker alone", s_in_front,
+       "NUM_USER_MOTD_LINES = \"1\";" + tag_line, kMarkersMoved},
+  };
+  for (const Refused& c : cases) expect_refused(c);
 }
 
 // Every marker at its offset, and no byte changed outside the slots.

@@ -63,7 +63,7 @@ void check(const Case& c, bool progs_present = true) {
   EXPECT_EQ(result.out, c.out) << c.name;
   EXPECT_EQ(result.err, c.err) << c.name;
   if (progs_present && !c.progs_changes) {
-    EXPECT_EQ(read_file(dir.file("progs.dat")), c.progs) << c.name;
+    EXPECT_EQ(untouched(dir.file("progs.dat"), c.progs), "") << c.name;
   }
 }
 
@@ -233,7 +233,7 @@ TEST(Run, WriteProtectedFilesCannotBeOpened) {
     EXPECT_EQ(result.status, 1) << c.name;
     EXPECT_EQ(result.out, c.out) << c.name;
     EXPECT_EQ(result.err, c.err) << c.name;
-    EXPECT_EQ(read_file(dir.file("progs.dat")), complete) << c.name;
+    EXPECT_EQ(untouched(dir.file("progs.dat"), complete), "") << c.name;
   }
 }
 

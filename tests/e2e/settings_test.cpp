@@ -59,13 +59,16 @@ std::string first_difference(const Bytes& got, const Bytes& want) {
   return "";
 }
 
-// Runs the tool on the builder's image and `userdefs`; gives progs.dat afterwards.
-RunResult run_on(const Progs& progs, const std::string& userdefs, Bytes& after) {
+// Runs the tool on the builder's image and `userdefs`; gives progs.dat
+// afterwards, and what changed in it if the run was to leave it untouched.
+RunResult run_on(const Progs& progs, const std::string& userdefs, Bytes& after,
+                 std::string* changes = nullptr) {
   TempDir dir;
   write_file(dir.file("progs.dat"), progs.bytes);
   write_file(dir.file("userdefs.cfg"), userdefs);
   RunResult result = run_varnel(dir.path);
   after = read_file(dir.file("progs.dat"));
+  if (changes != nullptr) *changes = untouched(dir.file("progs.dat"), progs.bytes);
   return result;
 }
 
@@ -199,11 +202,12 @@ TEST(Settings, BadSettingsLeaveProgsDatUnchanged) {
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.name);
     Bytes after;
-    RunResult result = run_on(progs, c.userdefs, after);
+    std::string changes;
+    RunResult result = run_on(progs, c.userdefs, after, &changes);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, kReading);
     EXPECT_EQ(result.err, "Error: " + c.message);
-    EXPECT_EQ(first_difference(after, progs.bytes), "");
+    EXPECT_EQ(changes, "");
   }
 }
 

@@ -89,7 +89,7 @@ TEST(Slots, ListsTheSampleInSlotTableOrderAndLeavesItUnchanged) {
     expected += line(id, progs.offsets[i], "\"" + stock + "\"");
   }
   EXPECT_EQ(result.out, expected);
-  EXPECT_EQ(read_file(dir.file("progs.dat")), progs.bytes);
+  EXPECT_EQ(untouched(dir.file("progs.dat"), progs.bytes), "");
 }
 
 TEST(Slots, ThePathGivenAsItsArgumentIsListedInsteadOfProgsDat) {
@@ -129,7 +129,7 @@ TEST(Slots, ShowsBytesThatAreNotPrintableAsEscapes) {
                                  "\"" + std::string(15, 'x') + "\" unterminated")),
             std::string::npos);
   EXPECT_EQ(result.out, listing(progs.bytes, progs.offsets));
-  EXPECT_EQ(read_file(dir.file("progs.dat")), progs.bytes);
+  EXPECT_EQ(untouched(dir.file("progs.dat"), progs.bytes), "");
 }
 
 // Files whose markers are not all usable: the listing shows what the tool would
@@ -203,7 +203,7 @@ TEST(Slots, ListsWhatTheToolWouldFindAndFailsWhenASlotIsMissing) {
     EXPECT_EQ(result.out, listing(file.bytes, file.offsets, file.missing));
     EXPECT_EQ(result.status, file.missing.empty() ? 0 : 1);
     EXPECT_EQ(result.err, file.missing.empty() ? "" : kVersionError);
-    EXPECT_EQ(read_file(dir.file("progs.dat")), file.bytes);
+    EXPECT_EQ(untouched(dir.file("progs.dat"), file.bytes), "");
   }
 }
 
@@ -255,7 +255,7 @@ TEST(Slots, AReadOnlyFileIsListed) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, listing(progs.bytes, progs.offsets));
-  EXPECT_EQ(read_file(dir.file("progs.dat")), progs.bytes);
+  EXPECT_EQ(untouched(dir.file("progs.dat"), progs.bytes), "");
 }
 
 TEST(Slots, AListingThatCannotBeWrittenIsReported) {

@@ -276,7 +276,8 @@ void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
     std::string expected_out = kBanner + kReadProgs + (message == kVersionText ? "" : kReadUser);
     if (result.out != expected_out) faults.push_back("failed with other progress output");
     ++tally.messages[message.substr(0, message.find_first_of("0123456789'\"\n"))];
-    if (after != progs) faults.push_back("progs.dat changed on a failure");
+    std::string changes = untouched(dir.file("progs.dat"), progs);
+    if (!changes.empty()) faults.push_back("on a failure, " + changes);
   } else {
     faults.push_back("exit status " + std::to_string(result.status));
   }

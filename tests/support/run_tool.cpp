@@ -32,11 +32,38 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path, ignored);
 }
 
+namespace {
+
+// The modification time that write_file gives every file it writes.
+constexpr time_t kWrittenAt = 1000000000;  // 2001-09-09
+
+}  // namespace
+
 void write_file(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+  }
+  const timespec times[2] = {{kWrittenAt, 0}, {kWrittenAt, 0}};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    throw std::runtime_error("cannot date " + path);
+}
+
+std::string untouched(const std::string& path, const Bytes& bytes) {
+  Bytes now = read_file(path);
+  if (now.size() != bytes.size())
+    return path + " has " + std::to_string(now.size()) + " bytes instead of " +
+           std::to_string(bytes.size());
+  auto differs = std::mismatch(now.begin(), now.end(), bytes.begin());
+  if (differs.first != now.end())
+    return path + " differs at offset " + std::to_string(differs.first - now.begin());
+  struct stat status;
+  if (stat(path.c_str(), &status) != 0) return "cannot stat " + path;
+  if (status.st_mtim.tv_sec != kWrittenAt || status.st_mtim.tv_nsec != 0)
+    return path + " was written: its modification time changed";
+  return "";
 }
 
 void write_file(const std::string& path, const std::string& text) {

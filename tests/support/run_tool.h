@@ -16,9 +16,15 @@ struct TempDir {
   std::string file(const std::string& name) const { return path + "/" + name; }
 };
 
+/// Writes the file, then dates its modification time back to a fixed day in
+/// the past, so that any later write into it shows, even one of its own bytes.
 void write_file(const std::string& path, const Bytes& bytes);
 void write_file(const std::string& path, const std::string& text);
 Bytes read_file(const std::string& path);
+
+/// "" when the file at `path` holds `bytes` and nothing has written into it
+/// since write_file made it; else what changed.
+std::string untouched(const std::string& path, const Bytes& bytes);
 bool file_exists(const std::string& path);
 
 /// How the tool is run: with extra arguments, both streams into one file,

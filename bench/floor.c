@@ -7,16 +7,13 @@ enum { kLoadBound = 16384 };
 static unsigned char program[kLoadBound];
 static unsigned char settings[kLoadBound];
 
-/* Opens `path` for update, prints its reading line and reads it byte by byte
+/* Opens `path` for update, prints its reading line and reads it in one block
    up to the bound, as varnel loads both files. */
 static FILE* load(const char* path, unsigned char* buffer, size_t* count) {
   FILE* stream = fopen(path, "r+b");
   if (stream == NULL) return NULL;
   printf("Reading %s...\n", path);
-  size_t n = 0;
-  int byte;
-  while (n < kLoadBound && (byte = getc(stream)) != EOF) buffer[n++] = (unsigned char)byte;
-  *count = n;
+  *count = fread(buffer, 1, kLoadBound, stream);
   return stream;
 }
 
@@ -30,7 +27,7 @@ int main(void) {
   fclose(user);
   fputs("Writing progs.dat...\n", stdout);
   fseek(progs, 0, SEEK_SET);
-  for (size_t i = 0; i < program_count; ++i) putc(program[i], progs);
+  fwrite(program, 1, program_count, progs);
   fclose(progs);
   fputs("Done.\n", stdout);
   return 0;

@@ -12,11 +12,8 @@ Loaded load_bounded(const char* path, unsigned char (&buffer)[kLoadBound]) {
 }
 
 std::size_t read_bounded(std::FILE* stream, const char* path, unsigned char (&buffer)[kLoadBound]) {
-  std::size_t count = 0;
-  int byte;
   // Every byte value is data: only end of input or the bound ends the read.
-  while (count < kLoadBound && (byte = std::getc(stream)) != EOF)
-    buffer[count++] = static_cast<unsigned char>(byte);
+  std::size_t count = std::fread(buffer, 1, kLoadBound, stream);
   // A read error must not pass for a shorter file.
   if (std::ferror(stream)) fail("Cannot read %s\n", path);
   return count;

@@ -1,162 +1,154 @@
-// Preloaded into varnel by the fault tests: counts the stream calls the tool
-// makes on its two files and makes a chosen one of them fail for real.
+// Preloaded into varnel by the fault tests: every file the tool opens becomes
+// a stream whose calls to the file (each read, write, repositioning and close
+// that the C library makes beneath fread, fwrite, fseek, fflush and fclose)
+// reach the real file through its system calls, are counted, and are logged;
+// a chosen one of them fails for real, and the calls after it succeed again.
 //
-// A call is failed by taking its descriptor away before the real libc call
-// runs, so that the tool sees exactly what a failing disk gives it: the call
-// returns its error value and, for a read, a write or the flush, the
-// stream's error indicator is set.
-//   VARNEL_FAULT_READ=n   the n-th getc: the stream's buffer is dropped and
-//                         read(2) meets /proc/self/mem at offset 0 (EIO)
-//   VARNEL_FAULT_WRITE=n  the n-th putc: earlier bytes are flushed, the
-//                         stream goes unbuffered and write(2) meets /dev/full
-//                         (ENOSPC)
-//   VARNEL_FAULT_SEEK=n   the n-th fseek: lseek(2) meets the write end of a
-//                         pipe (ESPIPE), which would take any later write
-//   VARNEL_FAULT_FLUSH=n  the n-th fflush: write(2) meets /dev/full (ENOSPC)
-//   VARNEL_FAULT_CLOSE=n  the n-th fclose: close(2) meets a closed
-//                         descriptor (EBADF)
-//   VARNEL_FAULT_TRANSIENT=1  a failed read, write, repositioning or flush
-//                         gives the descriptor back after the call, so that
-//                         the calls after it succeed again (a disk that was
-//                         full for a moment)
-//   VARNEL_FAULT_COUNTS=path  at exit, "read R write W seek S flush F
-//                         close C\n": the calls of each kind the run made
-// Calls are counted over the streams that fopen gave the tool, in the order
-// the tool makes them; standard output and standard error are never touched.
+//   VARNEL_FAULT_CALL=n   the n-th call fails: a read reads nothing (EIO), a
+//                         write stores the first half of its bytes and no
+//                         more (ENOSPC, as a disk that fills up), a
+//                         repositioning does not move (EIO), a close closes
+//                         the file and reports EIO
+//   VARNEL_FAULT_LOG=path at exit, one line per call: "read progs.dat 1700",
+//                         the kind, the file's name and the bytes it moved
+//
+// The streams are buffered as the C library buffers the real file, so that
+// writes, repositionings and closes come in the same sizes and order as
+// without this library; reads come a buffer at a time, so that a long read
+// is several calls, each of which can fail. Standard output and standard
+// error are never touched.
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
-#include <stdio_ext.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-enum { kRead, kWrite, kSeek, kFlush, kClose, kKinds };
+enum { kFiles = 4, kCalls = 256 };
 
-static const char* const kVariables[kKinds] = {"VARNEL_FAULT_READ", "VARNEL_FAULT_WRITE",
-                                               "VARNEL_FAULT_SEEK", "VARNEL_FAULT_FLUSH",
-                                               "VARNEL_FAULT_CLOSE"};
-static const char* const kNames[kKinds] = {"read", "write", "seek", "flush", "close"};
+// One open file of the tool.
+struct File {
+  int fd;
+  const char* name;  // as the tool named it, up to its last slash
+  char buffer[BUFSIZ];
+};
 
-static long calls[kKinds];
-static FILE* files[8];  // the tool opens two
+static struct File files[kFiles];
+static int opened;
 
-// Sets `function` to the next definition of `name` behind this library.
-#define NEXT(function, name)                       \
-  do {                                             \
-    void* found = dlsym(RTLD_NEXT, name);          \
-    if (found == NULL) abort();                    \
-    memcpy(&(function), &found, sizeof(function)); \
-  } while (0)
+static struct {
+  const char* kind;
+  const char* name;
+  long bytes;
+} calls[kCalls];
+static long made;
 
-static int tracked(FILE* stream) {
-  for (size_t i = 0; i < sizeof files / sizeof files[0]; ++i)
-    if (stream != NULL && files[i] == stream) return 1;
+// Counts a call; true when it is the one to fail.
+static int strikes(const char* kind, const struct File* file) {
+  long n = ++made;
+  if (n <= kCalls) {
+    calls[n - 1].kind = kind;
+    calls[n - 1].name = file->name;
+  }
+  const char* chosen = getenv("VARNEL_FAULT_CALL");
+  return chosen != NULL && atol(chosen) == n;
+}
+
+static void logged(long bytes) {
+  if (made <= kCalls) calls[made - 1].bytes = bytes;
+}
+
+static ssize_t file_read(void* cookie, char* buffer, size_t size) {
+  struct File* file = cookie;
+  if (strikes("read", file)) {
+    logged(0);
+    errno = EIO;
+    return -1;
+  }
+  ssize_t n = read(file->fd, buffer, size);
+  logged(n);
+  return n;
+}
+
+// The C library takes any count below `size` for a failed write and drops
+// the rest of what it was writing; a count is given even for a write that
+// stored nothing, since it reads -1 as a huge count.
+static ssize_t file_write(void* cookie, const char* buffer, size_t size) {
+  struct File* file = cookie;
+  int struck = strikes("write", file);
+  size_t wanted = struck ? size / 2 : size, done = 0;
+  while (done < wanted) {
+    ssize_t n = write(file->fd, buffer + done, wanted - done);
+    if (n <= 0) break;
+    done += (size_t)n;
+  }
+  logged((long)done);
+  if (struck) errno = ENOSPC;
+  return (ssize_t)done;
+}
+
+static int file_seek(void* cookie, off64_t* offset, int whence) {
+  struct File* file = cookie;
+  if (strikes("seek", file)) {
+    logged(0);
+    errno = EIO;
+    return -1;
+  }
+  off64_t at = lseek64(file->fd, *offset, whence);
+  logged(0);
+  if (at < 0) return -1;
+  *offset = at;
   return 0;
 }
 
-static void track(FILE* stream, FILE* as) {
-  for (size_t i = 0; i < sizeof files / sizeof files[0]; ++i)
-    if (files[i] == stream) {
-      files[i] = as;
-      return;
-    }
-}
-
-// Counts a call of `kind` on a tracked stream; true when it is the one to fail.
-static int strikes(int kind, FILE* stream) {
-  if (!tracked(stream)) return 0;
-  ++calls[kind];
-  const char* chosen = getenv(kVariables[kind]);
-  return chosen != NULL && atol(chosen) == calls[kind];
-}
-
-// Puts `replacement` in place of the stream's descriptor; gives the original
-// descriptor when the fault is transient, else -1.
-static int replace_descriptor(FILE* stream, int replacement) {
-  const char* transient = getenv("VARNEL_FAULT_TRANSIENT");
-  int original = transient != NULL && atoi(transient) == 1 ? dup(fileno(stream)) : -1;
-  if (replacement < 0 || dup2(replacement, fileno(stream)) < 0) abort();
-  close(replacement);
-  return original;
-}
-
-// Gives the stream back the descriptor that replace_descriptor kept.
-static int restore_descriptor(FILE* stream, int original, int result) {
-  if (original >= 0) {
-    if (dup2(original, fileno(stream)) < 0) abort();
-    close(original);
+static int file_close(void* cookie) {
+  struct File* file = cookie;
+  int struck = strikes("close", file);
+  logged(0);
+  int status = close(file->fd);
+  if (struck) {
+    errno = EIO;
+    return -1;
   }
-  return result;
+  return status;
 }
 
+// The tool opens its files for reading, "rb" or "r+b"; anything else goes to
+// the C library's own fopen.
 FILE* fopen(const char* path, const char* mode) {
-  FILE* (*next)(const char*, const char*);
-  NEXT(next, "fopen");
-  FILE* stream = next(path, mode);
-  if (stream != NULL) track(NULL, stream);
+  if (mode[0] != 'r' || opened == kFiles) {
+    FILE* (*next)(const char*, const char*);
+    void* found = dlsym(RTLD_NEXT, "fopen");
+    if (found == NULL) abort();
+    memcpy(&next, &found, sizeof next);
+    return next(path, mode);
+  }
+  int fd = open(path, strchr(mode, '+') != NULL ? O_RDWR : O_RDONLY);
+  if (fd < 0) return NULL;
+  struct File* file = &files[opened++];
+  file->fd = fd;
+  const char* slash = strrchr(path, '/');
+  file->name = slash != NULL ? slash + 1 : path;
+  // The C library's buffer for a regular file: its block size, at most BUFSIZ.
+  struct stat status;
+  size_t size = BUFSIZ;
+  if (fstat(fd, &status) == 0 && status.st_blksize > 0 && status.st_blksize < BUFSIZ)
+    size = (size_t)status.st_blksize;
+  cookie_io_functions_t functions = {file_read, file_write, file_seek, file_close};
+  FILE* stream = fopencookie(file, mode, functions);
+  if (stream == NULL || setvbuf(stream, file->buffer, _IOFBF, size) != 0) abort();
   return stream;
 }
 
-int getc(FILE* stream) {
-  int (*next)(FILE*);
-  NEXT(next, "getc");
-  if (!strikes(kRead, stream)) return next(stream);
-  __fpurge(stream);  // the call must reach the descriptor
-  int original = replace_descriptor(stream, open("/proc/self/mem", O_RDONLY));
-  return restore_descriptor(stream, original, next(stream));
-}
-
-int putc(int byte, FILE* stream) {
-  int (*next)(int, FILE*);
-  NEXT(next, "putc");
-  if (!strikes(kWrite, stream)) return next(byte, stream);
-  int (*flush)(FILE*);
-  NEXT(flush, "fflush");
-  if (flush(stream) != 0 || setvbuf(stream, NULL, _IONBF, 0) != 0) abort();
-  int original = replace_descriptor(stream, open("/dev/full", O_WRONLY));
-  return restore_descriptor(stream, original, next(byte, stream));
-}
-
-int fseek(FILE* stream, long offset, int whence) {
-  int (*next)(FILE*, long, int);
-  NEXT(next, "fseek");
-  if (!strikes(kSeek, stream)) return next(stream, offset, whence);
-  // The write end of a pipe whose read end stays open: only the
-  // repositioning fails, and bytes written after it would still be taken.
-  int ends[2];
-  if (pipe(ends) != 0) abort();
-  int original = replace_descriptor(stream, ends[1]);
-  return restore_descriptor(stream, original, next(stream, offset, whence));
-}
-
-int fflush(FILE* stream) {
-  int (*next)(FILE*);
-  NEXT(next, "fflush");
-  if (!strikes(kFlush, stream)) return next(stream);
-  int original = replace_descriptor(stream, open("/dev/full", O_WRONLY));
-  return restore_descriptor(stream, original, next(stream));
-}
-
-int fclose(FILE* stream) {
-  int (*next)(FILE*);
-  NEXT(next, "fclose");
-  if (strikes(kClose, stream)) close(fileno(stream));
-  track(stream, NULL);
-  return next(stream);
-}
-
-__attribute__((destructor)) static void report_counts(void) {
-  const char* path = getenv("VARNEL_FAULT_COUNTS");
+__attribute__((destructor)) static void write_log(void) {
+  const char* path = getenv("VARNEL_FAULT_LOG");
   if (path == NULL) return;
-  char line[160];
-  int length = 0;
-  for (int kind = 0; kind < kKinds; ++kind)
-    length += snprintf(line + length, sizeof line - (size_t)length, "%s%s %ld",
-                       kind == 0 ? "" : " ", kNames[kind], calls[kind]);
-  line[length++] = '\n';
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (fd < 0 || write(fd, line, (size_t)length) != length) abort();
-  close(fd);
+  FILE* log = fdopen(open(path, O_WRONLY | O_CREAT | O_TRUNC, 0666), "w");
+  if (log == NULL) abort();
+  for (long i = 0; i < made && i < kCalls; ++i)
+    fprintf(log, "%s %s %ld\n", calls[i].kind, calls[i].name, calls[i].bytes);
+  if (fclose(log) != 0) abort();
 }

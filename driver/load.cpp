@@ -3,7 +3,7 @@
 
 #include "driver/fail.h"
 
-Loaded load_bounded(const char* path, unsigned char (&buffer)[kLoadBound]) {
+Loaded load_bounded(const char* path, unsigned char* buffer) {
   // "r+b": the file must exist and be writable, and no byte is translated.
   std::FILE* stream = std::fopen(path, "r+b");
   if (stream == nullptr) fail("Cannot open %s\n", path);
@@ -11,7 +11,7 @@ Loaded load_bounded(const char* path, unsigned char (&buffer)[kLoadBound]) {
   return {stream, read_bounded(stream, path, buffer)};
 }
 
-std::size_t read_bounded(std::FILE* stream, const char* path, unsigned char (&buffer)[kLoadBound]) {
+std::size_t read_bounded(std::FILE* stream, const char* path, unsigned char* buffer) {
   // Every byte value is data: only end of input or the bound ends the read.
   std::size_t count = std::fread(buffer, 1, kLoadBound, stream);
   // A read error must not pass for a shorter file.

@@ -13,11 +13,11 @@ struct Loaded {
 };
 
 /// Opens `path` for update in binary mode, prints "Reading %s...\n" and reads
-/// at most kLoadBound bytes into the all-zero `buffer`; fails when the file
-/// cannot be opened or read.
-Loaded load_bounded(const char* path, unsigned char (&buffer)[kLoadBound]);
+/// at most kLoadBound bytes into the all-zero `buffer` (of at least that
+/// many); fails when the file cannot be opened or read.
+Loaded load_bounded(const char* path, unsigned char* buffer);
 
 /// Reads at most kLoadBound bytes from the start of the open `stream` into the
-/// all-zero `buffer` and gives the number stored; fails with "Cannot read %s\n"
-/// and `path` on a read error.
-std::size_t read_bounded(std::FILE* stream, const char* path, unsigned char (&buffer)[kLoadBound]);
+/// all-zero `buffer` (of at least that many) and gives the number stored;
+/// fails with "Cannot read %s\n" and `path` on a read error.
+std::size_t read_bounded(std::FILE* stream, const char* path, unsigned char* buffer);

@@ -2,6 +2,8 @@
 // bounded reads and writes of slot bytes.
 #include "image/image.h"
 
+#include <cstring>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -16,129 +18,98 @@ bool is_digit_in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
 }
 
-// Calls `visit(q)` in increasing order for every q >= start with "tag" at
-// bytes[q..q+2] inside `length` bytes, until a call returns true; gives that
-// q, or `length` when none does. No "tag" can begin inside another, so every
-// occurrence of a block comes out of one search, however densely they crowd.
+bool is_marker_letter(unsigned char byte) {
+  return byte == 's' || byte == 'n' || byte == 'l' || byte == 'm';
+}
+
+// Calls `visit(q)` in increasing order for every q >= start (at least 1) with
+// a marker letter at q - 1 and "tag" at q..q+2, all inside `length` bytes,
+// until a call returns true; gives that q, or `length` when none does. Every
+// "tag" that can name a slot is visited; no "tag" can begin inside another.
 template <typename Visit>
-inline std::size_t scan_tags(const unsigned char* bytes, std::size_t length, std::size_t start,
-                             Visit visit) {
+inline std::size_t scan_markers(const unsigned char* bytes, std::size_t length,
+                                std::size_t start, Visit visit) {
   if (length < 3) return length;
   const std::size_t end = length - 2;  // every "tag" begins before it
-  std::size_t p = start;
+  std::size_t p = start > 0 ? start : 1;
 #if defined(__SSE2__)
-  // Sixteen places at a time, each block's loads inside the `length` bytes: a
-  // block without a 't' costs one comparison, and its "tag"s come out of three.
+  // Sixteen places at a time, every load inside the `length` bytes: a block
+  // without a 't' costs one comparison, and only its "tag"s behind a marker
+  // letter are visited. On the benchmark's image crowded with "tag" this
+  // scan costs 80 thousand instructions where the plain loop below costs 220.
   const __m128i t = _mm_set1_epi8('t'), a = _mm_set1_epi8('a'), g = _mm_set1_epi8('g');
-  auto equal = [bytes](std::size_t at, __m128i wanted) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at)), wanted);
+  const __m128i s = _mm_set1_epi8('s'), n = _mm_set1_epi8('n'), l = _mm_set1_epi8('l'),
+                m = _mm_set1_epi8('m');
+  auto load = [bytes](std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+  };
+  auto any_t = [&](std::size_t at) {
+    __m128i four = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(load(at), t), _mm_cmpeq_epi8(load(at + 16), t)),
+        _mm_or_si128(_mm_cmpeq_epi8(load(at + 32), t), _mm_cmpeq_epi8(load(at + 48), t)));
+    return _mm_movemask_epi8(four) != 0;
+  };
+  // The places of the block at `at` that hold a marker letter and "tag".
+  auto markers = [&](std::size_t at) {
+    __m128i letter = load(at - 1);
+    __m128i is_marker = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(load(at), t), _mm_and_si128(_mm_cmpeq_epi8(load(at + 1), a),
+                                                                _mm_cmpeq_epi8(load(at + 2), g))),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(letter, s), _mm_cmpeq_epi8(letter, n)),
+                     _mm_or_si128(_mm_cmpeq_epi8(letter, l), _mm_cmpeq_epi8(letter, m))));
+    return static_cast<unsigned>(_mm_movemask_epi8(is_marker));
   };
   for (; p + 16 <= end; p += 16) {
-    __m128i is_t = equal(p, t);
-    if (_mm_movemask_epi8(is_t) == 0) continue;
-    __m128i is_tag = _mm_and_si128(is_t, _mm_and_si128(equal(p + 1, a), equal(p + 2, g)));
-    for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(is_tag)); mask != 0;
-         mask &= mask - 1)
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(load(p), t)) == 0) {
+      // A stretch without a 't' is crossed four blocks at a time.
+      while (p + 80 <= end && !any_t(p + 16)) p += 64;
+      continue;
+    }
+    for (unsigned mask = markers(p); mask != 0; mask &= mask - 1)
       if (visit(p + __builtin_ctz(mask))) return p + __builtin_ctz(mask);
+  }
+  // The last places: the block that ends with them, its places before p left out.
+  if (p < end && end >= 17) {
+    std::size_t at = end - 16;
+    for (unsigned mask = markers(at) >> (p - at) << (p - at); mask != 0; mask &= mask - 1)
+      if (visit(at + __builtin_ctz(mask))) return at + __builtin_ctz(mask);
+    return length;
   }
 #endif
   for (; p < end; ++p)
-    if (bytes[p] == 't' && bytes[p + 1] == 'a' && bytes[p + 2] == 'g' && visit(p)) return p;
+    if (bytes[p] == 't' && bytes[p + 1] == 'a' && bytes[p + 2] == 'g' &&
+        is_marker_letter(bytes[p - 1]) && visit(p))
+      return p;
   return length;
 }
 
-// The smallest p >= start with "tag" at bytes[p..p+2] inside `length` bytes,
-// or `length` when there is none.
-inline std::size_t next_tag(const unsigned char* bytes, std::size_t length, std::size_t start) {
-  return scan_tags(bytes, length, start, [](std::size_t) { return true; });
+// The smallest q >= start with a marker letter and "tag" at q - 1..q+2 inside
+// `length` bytes, or `length` when there is none.
+inline std::size_t next_marker(const unsigned char* bytes, std::size_t length,
+                               std::size_t start) {
+  return scan_markers(bytes, length, start, [](std::size_t) { return true; });
 }
 
-}  // namespace
-
-// The C library's memchr would find one byte as fast, but it lies in pages of
-// the library that nothing else of a run touches, and mapping them costs a run
-// more memory than all of its own code and data.
-const unsigned char* find_either(const unsigned char* from, std::size_t n, unsigned char a,
-                                 unsigned char b) {
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  if (n >= 16) {
-    const __m128i wanted_a = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i wanted_b = _mm_set1_epi8(static_cast<char>(b));
-    auto equal = [&](std::size_t at) {
-      __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-      return _mm_or_si128(_mm_cmpeq_epi8(block, wanted_a), _mm_cmpeq_epi8(block, wanted_b));
-    };
-    auto hits = [&](std::size_t at) { return static_cast<unsigned>(_mm_movemask_epi8(equal(at))); };
-    // Four blocks at a time over long stretches; the block that hit is found below.
-    for (; i + 64 <= n; i += 64) {
-      __m128i any = _mm_or_si128(_mm_or_si128(equal(i), equal(i + 16)),
-                                 _mm_or_si128(equal(i + 32), equal(i + 48)));
-      if (_mm_movemask_epi8(any) != 0) break;
-    }
-    for (; i + 16 <= n; i += 16)
-      if (unsigned mask = hits(i)) return from + i + __builtin_ctz(mask);
-    // The last block ends at the last byte; its bytes before i were looked at.
-    if (i < n)
-      if (unsigned mask = hits(n - 16) >> (16 - (n - i))) return from + i + __builtin_ctz(mask);
-    return nullptr;
-  }
-#endif
-  for (; i < n; ++i)
-    if (from[i] == a || from[i] == b) return from + i;
-  return nullptr;
-}
-
-std::optional<std::size_t> find_tag(const unsigned char* bytes, std::size_t length,
-                                    std::size_t start) {
-  std::size_t p = next_tag(bytes, length, start);
-  if (p == length) return std::nullopt;
-  return p;
-}
-
-std::optional<std::size_t> find_marker(const ProgramImage& image, std::size_t start) {
-  return find_tag(image.bytes, image.count, start);
-}
-
-MarkerName name_marker(const unsigned char* bytes, std::size_t length, std::size_t q) {
-  MarkerName none{0, 0, 0, 0};
-  if (q == 0) return none;  // no letter in front of "tag"
-  unsigned char letter = bytes[q - 1];
-  switch (letter) {
-    case 's':
-    case 'n': return {letter, 0, 0, kSingleCapacity};
+// The one rule of what "tag" at q (at least 1) names, its letter and digits
+// read inside `length` bytes: calls `named(entry, capacity)` with the entry
+// of `table` that it names and gives true, or gives false when it names none.
+template <typename Table, typename Named>
+bool name_entry(Table& table, const unsigned char* bytes, std::size_t length, std::size_t q,
+                Named named) {
+  switch (bytes[q - 1]) {
+    case 's': named(table.suicides, kSingleCapacity); return true;
+    case 'n': named(table.motd_lines, kSingleCapacity); return true;
     case 'l':
-      if (q + 3 < length && is_digit_in(bytes[q + 3], '0', '9'))
-        return {letter, bytes[q + 3] - '0', 0, kMapCapacity};
-      return none;
+      if (q + 3 >= length || !is_digit_in(bytes[q + 3], '0', '9')) return false;
+      named(table.maps[bytes[q + 3] - '0'], kMapCapacity);
+      return true;
     case 'm':
-      if (q + 4 < length && is_digit_in(bytes[q + 3], '1', '5') &&
-          is_digit_in(bytes[q + 4], '1', '6'))
-        return {letter, bytes[q + 3] - '0', bytes[q + 4] - '0', kMotdCapacity};
-      return none;
-    default: return none;
-  }
-}
-
-namespace {
-
-// What "tag" at q names in the image: letter 0 when it names no slot, also
-// when the slot would begin before the image. A slot occupies capacity + 1
-// bytes right before its marker letter at q - 1.
-MarkerName slot_name(const ProgramImage& image, std::size_t q) {
-  MarkerName name = name_marker(image.bytes, image.count, q);
-  if (name.letter != 0 && q < name.capacity + 2) name.letter = 0;
-  return name;
-}
-
-// The entry of `table` that a marker of `name` sets.
-template <typename Table>
-auto& entry_of(Table& table, const MarkerName& name) {
-  switch (name.letter) {
-    case 's': return table.suicides;
-    case 'n': return table.motd_lines;
-    case 'l': return table.maps[name.index];
-    default: return table.motd[name.index - 1][name.variant - 1];
+      if (q + 4 >= length || !is_digit_in(bytes[q + 3], '1', '5') ||
+          !is_digit_in(bytes[q + 4], '1', '6'))
+        return false;
+      named(table.motd[bytes[q + 3] - '1'][bytes[q + 4] - '1'], kMotdCapacity);
+      return true;
+    default: return false;
   }
 }
 
@@ -151,32 +122,45 @@ bool check_near(const ProgramImage& image, const SlotTable& found,
                 const std::optional<Slot>& entry) {
   if (!entry) return true;
   const unsigned char* bytes = image.bytes;
+  const std::size_t count = image.count;
   std::size_t marker = entry->offset + entry->capacity + 2;  // its "tag"
-  MarkerName own = slot_name(image, marker);
-  if (marker + 3 > image.count || bytes[marker] != 't' || bytes[marker + 1] != 'a' ||
-      bytes[marker + 2] != 'g' || own.letter == 0 || &entry_of(found, own) != &entry)
-    return false;
+  bool kept = false;
+  if (marker + 3 <= count && bytes[marker] == 't' && bytes[marker + 1] == 'a' &&
+      bytes[marker + 2] == 'g')
+    name_entry(found, bytes, count, marker,
+               [&](const std::optional<Slot>& named, std::size_t) { kept = &named == &entry; });
+  if (!kept) return false;
   // What "tag" at q names rests on the bytes q - 1 to q + 4.
   std::size_t first = entry->offset < 4 ? 0 : entry->offset - 4;
   std::size_t last = entry->offset + entry->capacity + 1;
-  std::size_t length = last + 3 < image.count ? last + 3 : image.count;
-  for (std::size_t q = next_tag(bytes, length, first); q < length;
-       q = next_tag(bytes, length, q + 3)) {
-    MarkerName name = slot_name(image, q);
-    if (name.letter == 0) continue;
-    const std::optional<Slot>& named_entry = entry_of(found, name);
-    if (!named_entry || q > named_entry->offset + named_entry->capacity + 2) return false;
+  std::size_t length = last + 3 < count ? last + 3 : count;
+  for (std::size_t q = next_marker(bytes, length, first); q < length;
+       q = next_marker(bytes, length, q + 3)) {
+    name_entry(found, bytes, count, q, [&](const std::optional<Slot>& named, std::size_t capacity) {
+      // A slot that would begin before the image is named by nothing.
+      if (q >= capacity + 2 && (!named || q > named->offset + named->capacity + 2)) kept = false;
+    });
+    if (!kept) return false;
   }
   return true;
 }
 
 }  // namespace
 
+unsigned char marker_letter(const unsigned char* bytes, std::size_t length, std::size_t q) {
+  static const SlotTable shape;  // only which entry is named matters here
+  auto ignore = [](const std::optional<Slot>&, std::size_t) {};
+  return name_entry(shape, bytes, length, q, ignore) ? bytes[q - 1] : 0;
+}
+
 void locate_slots(const ProgramImage& image, SlotTable& table) {
   table = SlotTable{};
-  scan_tags(image.bytes, image.count, 0, [&](std::size_t q) {
-    MarkerName name = slot_name(image, q);
-    if (name.letter != 0) entry_of(table, name) = Slot{q - (name.capacity + 2), name.capacity};
+  scan_markers(image.bytes, image.count, 1, [&](std::size_t q) {
+    name_entry(table, image.bytes, image.count, q,
+               [q](std::optional<Slot>& entry, std::size_t capacity) {
+                 // A slot that would begin before the image is named by nothing.
+                 if (q >= capacity + 2) entry = Slot{q - (capacity + 2), capacity};
+               });
     return false;  // every occurrence is looked at
   });
 }
@@ -215,6 +199,6 @@ void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text
 
 std::size_t slot_length(const ProgramImage& image, const Slot& slot) {
   const unsigned char* text = image.bytes + slot.offset;
-  const unsigned char* zero = find_either(text, slot.capacity, 0, 0);
-  return zero != nullptr ? zero - text : slot.capacity;
+  const void* zero = std::memchr(text, 0, slot.capacity);
+  return zero != nullptr ? static_cast<const unsigned char*>(zero) - text : slot.capacity;
 }

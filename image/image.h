@@ -42,30 +42,10 @@ struct SlotTable {
   bool operator==(const SlotTable&) const = default;
 };
 
-/// What an occurrence of "tag" names: its letter (0 when it names no slot)
-/// and the slot's index digits as values.
-struct MarkerName {
-  unsigned char letter;
-  int index;    ///< map index 0..9, or message row 1..5
-  int variant;  ///< message variant 1..6
-  std::size_t capacity;
-};
-
-/// Smallest p >= start with "tag" at bytes[p..p+2] inside `length` bytes.
-std::optional<std::size_t> find_tag(const unsigned char* bytes, std::size_t length,
-                                    std::size_t start);
-
-/// The first of the `n` bytes at `from` that is `a` or `b`, or nullptr; reads
-/// none of the bytes outside them.
-const unsigned char* find_either(const unsigned char* from, std::size_t n, unsigned char a,
-                                 unsigned char b);
-
-/// find_tag over the image's `count` bytes.
-std::optional<std::size_t> find_marker(const ProgramImage& image, std::size_t start);
-
-/// The slot that "tag" at `q` names by its letter and digits, all read
-/// inside `length` bytes; letter 0 when it names none.
-MarkerName name_marker(const unsigned char* bytes, std::size_t length, std::size_t q);
+/// The letter of the slot marker that "tag" at `q` (at least 1) completes,
+/// its letter and digits all read inside `length` bytes; 0 when it names no
+/// slot.
+unsigned char marker_letter(const unsigned char* bytes, std::size_t length, std::size_t q);
 
 /// Fills `table` in one forward pass; the highest valid marker of a slot decides.
 void locate_slots(const ProgramImage& image, SlotTable& table);

@@ -10,8 +10,9 @@ bool write_back(ProgramImage& image) {
   // then holds the new bytes up to the failure and the old ones behind it,
   // each at its own offset, and every marker in place.
   bool written = std::fseek(image.stream, 0, SEEK_SET) == 0 &&
-                 std::fwrite(image.bytes, 1, image.count, image.stream) == image.count &&
-                 std::fflush(image.stream) == 0;  // buffered bytes reach the file here
+                 std::fwrite(image.bytes, 1, image.count, image.stream) == image.count;
+  // The bytes still buffered reach the file at the close, which reports a
+  // failure to write them as its own.
   bool closed = std::fclose(image.stream) == 0;
   image.stream = nullptr;
   return written && closed;

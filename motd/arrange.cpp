@@ -56,10 +56,13 @@ const Slot& row_slot(const SlotTable& table, int row, int variant) {
 }
 
 // Writes the source row's text and a line feed into the target row; the
-// source is read byte by byte ahead of each write, so a row may extend itself.
+// source is read byte by byte ahead of each write, so that slots the file
+// lays over each other take the same bytes on every run. A row that stays
+// where it stands is only extended.
 void move_line(ProgramImage& image, const Slot& from, const Slot& to) {
   std::size_t length = slot_length(image, from);
-  for (std::size_t i = 0; i < length; ++i) put_slot_byte(image, to, i, slot_byte(image, from, i));
+  if (&from != &to)
+    for (std::size_t i = 0; i < length; ++i) put_slot_byte(image, to, i, slot_byte(image, from, i));
   put_slot_byte(image, to, length, '\n');
   put_slot_byte(image, to, length + 1, 0);
 }

@@ -1,5 +1,7 @@
 // The userdefs.cfg parser: one function per grammar rule over one reading state.
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 
 #include "settings/settings.h"
@@ -7,66 +9,34 @@
 namespace {
 
 struct Parser {
-  const SettingsText& text;
+  const unsigned char* text;  // the settings text and the zero slack behind it
   const SlotTable& table;
   ProgramImage& image;
   std::size_t position;  // next byte to look at; only moves forward
   int line;              // raised only by skip_blanks
-  Slot target;           // the slot chosen by the last name
-  std::size_t write;     // next index of the target slot to write
-  std::size_t capacity;  // most characters the current value may hold
+  const Slot* target;    // the slot chosen by the last name
   Error error;           // the first error; it ends the parse
 };
 
-// The text holds zeros from its terminating zero to the end of the buffer;
-// past the buffer, where a value left open at the end may run, reads as zero too.
-unsigned char at(const Parser& p, std::size_t ahead = 0) {
-  std::size_t index = p.position + ahead;
-  return index < kLoadBound ? p.text.bytes[index] : 0;
-}
+// What a byte can begin or end, in one look-up, so that the loops over blanks
+// and over a value's characters test each byte once.
+enum : unsigned char {
+  kBlank = 1,      // ' ', '\t', '\r', '\n'
+  kSlash = 2,      // '/', the start of a comment when another follows
+  kValueStop = 4,  // '"', '\\', '\n' and 't': a value's character that needs a look
+};
 
-bool is_blank(unsigned char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
-}
+constexpr std::array<unsigned char, 256> kClasses = [] {
+  std::array<unsigned char, 256> classes{};
+  for (unsigned char blank : {' ', '\t', '\r', '\n'}) classes[blank] |= kBlank;
+  classes['/'] |= kSlash;
+  // A 't' may begin the "tag" of a marker.
+  for (unsigned char stop : {'"', '\\', '\n', 't'}) classes[stop] |= kValueStop;
+  return classes;
+}();
 
 bool is_in(unsigned char byte, unsigned char low, unsigned char high) {
   return byte >= low && byte <= high;
-}
-
-// The index of the line feed or zero byte that ends the comment at `i`. The
-// text's last byte is always zero, so one is found inside the buffer.
-std::size_t comment_end(const unsigned char* bytes, std::size_t i) {
-  const unsigned char* end = find_either(bytes + i, kLoadBound - i, '\n', 0);
-  return end != nullptr ? end - bytes : kLoadBound - 1;
-}
-
-// The blanks and comments from a blank or slash at the reading position on.
-// Every call starts at or before the text's terminating zero, which is no
-// blank and ends a comment: the scan stays inside the buffer unchecked.
-[[gnu::noinline]] void pass_blanks(Parser& p) {
-  const unsigned char* bytes = p.text.bytes;
-  std::size_t i = p.position;
-  for (;;) {
-    unsigned char byte = bytes[i];
-    if (is_blank(byte)) {
-      ++i;
-      if (byte == '\n') ++p.line;
-    } else if (byte == '/' && bytes[i + 1] == '/') {
-      i = comment_end(bytes, i);
-    } else {
-      break;
-    }
-  }
-  p.position = i;
-}
-
-// blanks -> { ' ' | '\t' | '\r' | '\n' | comment }
-// comment -> '//' { any byte but '\n' and zero } [ '\n' ]
-// A zero byte ends a comment and stays unread; the line feed that ends one is
-// passed as a blank, so lines are counted in this one place.
-inline void skip_blanks(Parser& p) {
-  unsigned char byte = p.text.bytes[p.position];
-  if (is_blank(byte) || byte == '/') pass_blanks(p);  // most statements are tight
 }
 
 // Records the error at the current line; false, for the rule to pass on.
@@ -81,51 +51,76 @@ bool refuse(Parser& p, const char* format, unsigned char character) {
   return false;
 }
 
+// blanks -> { ' ' | '\t' | '\r' | '\n' | comment }
+// comment -> '//' { any byte but '\n' and zero } [ '\n' ]
+// A zero byte ends a comment and stays unread; the line feed that ends one is
+// passed as a blank, so lines are counted in this one place. The text's
+// terminating zero is no blank and ends a comment, so the scan stays inside it.
+void pass_blanks(Parser& p) {
+  const unsigned char* text = p.text;
+  std::size_t i = p.position;
+  int line = p.line;
+  for (;;) {
+    unsigned char byte = text[i];
+    if (byte == ' ') {
+      ++i;
+    } else if (kClasses[byte] & kBlank) {
+      line += byte == '\n';
+      ++i;
+    } else if (byte == '/' && text[i + 1] == '/') {
+      i += std::strcspn(reinterpret_cast<const char*>(text + i), "\n");
+    } else {
+      break;
+    }
+  }
+  p.position = i;
+  p.line = line;
+}
+
+inline void skip_blanks(Parser& p) {
+  if (kClasses[p.text[p.position]] & (kBlank | kSlash)) pass_blanks(p);
+}
+
 // expected -> '=' | ';' | '"'   (the message names the byte expected, not the one found)
 bool expect_char(Parser& p, char expected) {
-  unsigned char byte = at(p);
-  ++p.position;
-  if (byte != static_cast<unsigned char>(expected))
+  if (p.text[p.position++] != static_cast<unsigned char>(expected))
     return refuse(p, "Expected '%c' at line %d\n", expected);
   return true;
 }
 
-// True, and the position past the word, when the text holds `word` here.
+// True, and the position past the word, when the text holds `word` here. The
+// slack behind the text keeps the whole word inside the buffer; a zero byte
+// matches no letter of a word.
 template <std::size_t kSize>
 bool accept_word(Parser& p, const char (&word)[kSize]) {
-  // The terminating zero differs from every letter of a word, so the
-  // comparison stops inside the buffer.
-  const unsigned char* here = p.text.bytes + p.position;
-  for (std::size_t i = 0; i + 1 < kSize; ++i)
-    if (here[i] != static_cast<unsigned char>(word[i])) return false;
+  if (std::memcmp(p.text + p.position, word, kSize - 1) != 0) return false;
   p.position += kSize - 1;
   return true;
-}
-
-void choose(Parser& p, const Slot& slot) {
-  p.target = slot;
-  p.capacity = slot.capacity;
 }
 
 // name -> 'MAX_SUICIDES' | 'NUM_USER_MOTD_LINES' | 'USER_MOTD' row '_' variant
 //       | 'USER_MAP' digit
 // A name is a prefix: whatever follows its fixed form is left for the next rule.
+// No fixed word begins another, so the order in which they are tried changes
+// nothing but the cost: the thirty message names come first.
 bool parse_name(Parser& p) {
-  if (accept_word(p, "MAX_SUICIDES")) {
-    choose(p, *p.table.suicides);
-  } else if (accept_word(p, "NUM_USER_MOTD_LINES")) {
-    choose(p, *p.table.motd_lines);
-  } else if (accept_word(p, "USER_MOTD")) {
-    unsigned char row = at(p), underscore = at(p, 1), variant = at(p, 2);
+  const unsigned char* text = p.text;
+  if (accept_word(p, "USER_MOTD")) {
+    unsigned char row = text[p.position], underscore = text[p.position + 1],
+                  variant = text[p.position + 2];
     if (!is_in(row, '1', '5') || underscore != '_' || !is_in(variant, '1', '6'))
       return refuse(p, "Bad USER_MOTD def at line %d\n");
-    choose(p, *p.table.motd[row - '1'][variant - '1']);
+    p.target = &*p.table.motd[row - '1'][variant - '1'];
     p.position += 3;
   } else if (accept_word(p, "USER_MAP")) {
-    unsigned char digit = at(p);
+    unsigned char digit = text[p.position];
     if (!is_in(digit, '0', '9')) return refuse(p, "Bad USER_MAP def at line %d\n");
-    choose(p, *p.table.maps[digit - '0']);
+    p.target = &*p.table.maps[digit - '0'];
     p.position += 1;
+  } else if (accept_word(p, "MAX_SUICIDES")) {
+    p.target = &*p.table.suicides;
+  } else if (accept_word(p, "NUM_USER_MOTD_LINES")) {
+    p.target = &*p.table.motd_lines;
   } else {
     return refuse(p, "Unknown user var at line %d\n");
   }
@@ -133,17 +128,13 @@ bool parse_name(Parser& p) {
 }
 
 // A value that holds a slot marker would move that slot on the next run. Only
-// the value's own stored characters count: a marker's letter, "tag" and digits
-// all lie inside them, and the first such marker is reported.
-bool refuse_marker(Parser& p, std::size_t length) {
-  if (length < 4) return true;  // no room for a marker's letter and "tag"
-  const unsigned char* value = p.image.bytes + p.target.offset;
-  std::size_t search = 0;
-  while (std::optional<std::size_t> q = find_tag(value, length, search)) {
-    MarkerName name = name_marker(value, length, *q);
-    if (name.letter != 0)
-      return refuse(p, "Reserved text \"%ctag\" in value at line %d\n", name.letter);
-    search = *q + 1;
+// the value's own characters count: a marker's letter, "tag" and digits all
+// lie inside them, and the first such marker is reported.
+bool refuse_marker(Parser& p, const unsigned char* value, std::size_t length) {
+  for (std::size_t q = 1; q + 3 <= length; ++q) {
+    if (value[q] != 't' || value[q + 1] != 'a' || value[q + 2] != 'g') continue;
+    if (unsigned char letter = marker_letter(value, length, q))
+      return refuse(p, "Reserved text \"%ctag\" in value at line %d\n", letter);
   }
   return true;
 }
@@ -151,40 +142,40 @@ bool refuse_marker(Parser& p, std::size_t length) {
 // value -> '"' { character | '\"' | '\\' } '"'   (at most capacity characters)
 bool parse_value(Parser& p) {
   if (!expect_char(p, '"')) return false;
-  // The reading and write positions stay in locals while the value is copied:
-  // the bytes stored into the image could otherwise be taken to change them.
-  std::size_t position = p.position, write = 0;
-  const Slot target = p.target;
+  // The positions and the slot stay in locals while the value is copied: the
+  // bytes stored into the image could otherwise be taken to change them.
+  const unsigned char* from = p.text + p.position;
+  // Every character goes below `end` and the zero at most at it: no byte
+  // outside the slot's capacity + 1 is written.
+  unsigned char* const slot = p.image.bytes + p.target->offset;
+  unsigned char* const end = slot + p.target->capacity;
+  unsigned char* to = slot;
+  bool holds_t = false;
   // The order of the tests is part of the syntax: closing quote, capacity,
-  // line feed, escape.
-  auto copy = [&](auto byte_at) {
-    for (unsigned char byte; (byte = byte_at(position)) != '"' && write < target.capacity;) {
-      if (byte == '\n') return refuse(p, "Newline inside sting at line %d\n");
+  // line feed, escape. A value left open at the end reads the zeros behind
+  // the text, at most capacity of them, all inside the slack.
+  for (;; ++from, ++to) {
+    unsigned char byte = *from;
+    if (kClasses[byte] & kValueStop) {
       if (byte == '\\') {
-        byte = byte_at(++position);
+        if (to == end) break;
+        byte = *++from;
         if (byte != '"' && byte != '\\') return refuse(p, "Bad escape sequence at line %d\n");
+      } else {
+        if (byte == '"' || to == end) break;
+        if (byte == '\n') return refuse(p, "Newline inside sting at line %d\n");
+        holds_t = true;
       }
-      put_slot_byte(p.image, target, write++, byte);
-      ++position;
+    } else if (to == end) {
+      break;
     }
-    return true;
-  };
-  // Each character takes at most two bytes, so a value read from far enough
-  // before the end of the buffer stays inside it; nearer the end the bytes
-  // past the buffer read as zero, as at() reads them.
-  const unsigned char* bytes = p.text.bytes;
-  bool copied = position + 2 * target.capacity < kLoadBound
-                    ? copy([bytes](std::size_t index) { return bytes[index]; })
-                    : copy([bytes](std::size_t index) -> unsigned char {
-                        return index < kLoadBound ? bytes[index] : 0;
-                      });
-  if (!copied) return false;
-  p.position = position;
-  p.write = write;
-  if (at(p) != '"') return refuse(p, "String too long at line %d\n");
-  ++p.position;
-  put_slot_byte(p.image, p.target, p.write, 0);
-  return refuse_marker(p, write);
+    *to = byte;
+  }
+  if (*from != '"') return refuse(p, "String too long at line %d\n");
+  p.position = from + 1 - p.text;
+  *to = 0;
+  // Without a 't' the value holds no "tag": the search is spared.
+  return !holds_t || refuse_marker(p, slot, to - slot);
 }
 
 }  // namespace
@@ -205,14 +196,14 @@ void reset_slots(ProgramImage& image, const SlotTable& table) {
 // settings -> blanks { name blanks '=' blanks value ';' blanks } (zero byte)
 Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image) {
   reset_slots(image, table);
-  Parser p{text, table, image, 0, 1, Slot{0, 0}, 0, 0, Error{}};
+  Parser p{text.bytes, table, image, 0, 1, nullptr, Error{}};
   for (;;) {
     skip_blanks(p);
-    if (at(p) == 0) return Error{};
+    if (p.text[p.position] == 0) return Error{};
     if (!parse_name(p)) break;
-    skip_blanks(p);
+    if (p.text[p.position] != '=') skip_blanks(p);  // most statements are tight
     if (!expect_char(p, '=')) break;
-    skip_blanks(p);
+    if (p.text[p.position] != '"') skip_blanks(p);
     if (!parse_value(p) || !expect_char(p, ';')) break;
   }
   return p.error;

@@ -9,9 +9,15 @@
 /// The settings file, by its name in the current directory.
 inline constexpr const char* kSettingsFile = "userdefs.cfg";
 
+/// Zero bytes behind the loaded text that the parser may read: a value left
+/// open at the end reads up to its capacity (40) past the terminating zero,
+/// and a name is compared over its whole length (at most 19 bytes), so no
+/// read of the parse needs a test of the buffer's end.
+inline constexpr std::size_t kTextSlack = 64;
+
 /// At most kLoadBound - 1 bytes of userdefs.cfg, a terminating zero, zeros after it.
 struct SettingsText {
-  unsigned char bytes[kLoadBound];
+  unsigned char bytes[kLoadBound + kTextSlack];
 };
 
 /// Puts the terminating zero behind the `loaded` bytes; the last byte of a

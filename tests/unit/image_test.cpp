@@ -108,6 +108,7 @@ TEST(LocateSlots, MarkersAtTheEdgesOfTheImage) {
       {"mtag letter at 40", 128, 41, "mtag11", false},
       {"mtag letter at 41", 128, 42, "mtag11", true},
       {"stag whose g is the last byte", 40, 37, "stag", true},
+      {"stag whose g lies past the end", 40, 38, "stag", false},
       {"ltag whose g is the last byte", 40, 37, "ltag", false},
       {"mtag with one digit inside", 80, 75, "mtag1", false},
       {"mtag with both digits inside", 80, 74, "mtag11", true},
@@ -119,18 +120,6 @@ TEST(LocateSlots, MarkersAtTheEdgesOfTheImage) {
     SlotTable table = located(bytes);
     EXPECT_EQ(!(table == SlotTable{}), c.found) << c.name;
   }
-}
-
-TEST(FindMarker, GivesNoneFromCountMinusTwoOn) {
-  static ProgramImage image;
-  Bytes bytes = filler(10);
-  lay_bytes(bytes, 7, "tag");
-  load_image(image, bytes);
-  EXPECT_EQ(find_marker(image, 0), 7u);
-  EXPECT_EQ(find_marker(image, 7), 7u);
-  EXPECT_EQ(find_marker(image, 8), std::nullopt);
-  image.count = 9;  // "tag" would end past the image
-  EXPECT_EQ(find_marker(image, 0), std::nullopt);
 }
 
 TEST(LocateSlots, MarkersPastTheLoadBoundAreNotFound) {
@@ -160,46 +149,6 @@ TEST(SlotWrites, NeverPassTheZeroByteOfTheSlot) {
   SlotTable again;
   locate_slots(image, again);
   EXPECT_EQ(again, table);
-}
-
-// The byte searches under the scan and the comment skip look at blocks of
-// bytes at a time: every length, every place of the first hit, and never a
-// byte outside the searched ones (each buffer is exactly as long as searched).
-TEST(ByteSearch, FindsTheFirstHitAtEveryPlaceAndLength) {
-  for (std::size_t n = 0; n <= 140; ++n) {
-    for (std::size_t first = 0; first <= n; ++first) {  // first == n: no hit
-      std::vector<unsigned char> bytes(n, 'x');
-      if (first < n) bytes[first] = first % 2 == 0 ? 'a' : 'b';
-      for (std::size_t later = first + 1; later < n; later += 7) bytes[later] = 'a';
-      const unsigned char* found = find_either(bytes.data(), n, 'a', 'b');
-      const unsigned char* expected = first < n ? bytes.data() + first : nullptr;
-      ASSERT_EQ(found, expected) << "length " << n << ", first hit " << first;
-    }
-  }
-}
-
-TEST(ByteSearch, FindTagAgreesWithAPlainSearch) {
-  unsigned state = 7;
-  auto next = [&state] { return state = state * 1103515245u + 12345u; };
-  const unsigned char letters[] = {'t', 'a', 'g'};
-  for (int round = 0; round < 3000; ++round) {
-    std::size_t n = next() % 160;
-    std::vector<unsigned char> bytes(n);
-    // Odd rounds crowd the bytes with the letters of "tag"; even ones leave
-    // long stretches without a 't', which the search crosses block by block.
-    for (unsigned char& byte : bytes) {
-      unsigned pick = (next() >> 16) % (round % 2 ? 4 : 64);
-      byte = pick < 3 ? letters[pick] : 'x';
-    }
-    std::size_t start = n == 0 ? 0 : next() % (n + 1);
-    std::optional<std::size_t> expected;
-    for (std::size_t p = start; p + 3 <= n; ++p)
-      if (bytes[p] == 't' && bytes[p + 1] == 'a' && bytes[p + 2] == 'g') {
-        expected = p;
-        break;
-      }
-    ASSERT_EQ(find_tag(bytes.data(), n, start), expected) << "round " << round;
-  }
 }
 
 // The scan looks at sixteen places at a time; on crowded images of every

@@ -27,8 +27,8 @@ bool is_marker_letter(unsigned char byte) {
 // until a call returns true; gives that q, or `length` when none does. Every
 // "tag" that can name a slot is visited; no "tag" can begin inside another.
 template <typename Visit>
-inline std::size_t scan_markers(const unsigned char* bytes, std::size_t length,
-                                std::size_t start, Visit visit) {
+inline std::size_t scan_markers(const unsigned char* bytes, std::size_t length, std::size_t start,
+                                Visit visit) {
   if (length < 3) return length;
   const std::size_t end = length - 2;  // every "tag" begins before it
   std::size_t p = start > 0 ? start : 1;
@@ -54,7 +54,7 @@ inline std::size_t scan_markers(const unsigned char* bytes, std::size_t length,
     __m128i letter = load(at - 1);
     __m128i is_marker = _mm_and_si128(
         _mm_and_si128(_mm_cmpeq_epi8(load(at), t), _mm_and_si128(_mm_cmpeq_epi8(load(at + 1), a),
-                                                                _mm_cmpeq_epi8(load(at + 2), g))),
+                                                                 _mm_cmpeq_epi8(load(at + 2), g))),
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(letter, s), _mm_cmpeq_epi8(letter, n)),
                      _mm_or_si128(_mm_cmpeq_epi8(letter, l), _mm_cmpeq_epi8(letter, m))));
     return static_cast<unsigned>(_mm_movemask_epi8(is_marker));
@@ -85,8 +85,7 @@ inline std::size_t scan_markers(const unsigned char* bytes, std::size_t length,
 
 // The smallest q >= start with a marker letter and "tag" at q - 1..q+2 inside
 // `length` bytes, or `length` when there is none.
-inline std::size_t next_marker(const unsigned char* bytes, std::size_t length,
-                               std::size_t start) {
+inline std::size_t next_marker(const unsigned char* bytes, std::size_t length, std::size_t start) {
   return scan_markers(bytes, length, start, [](std::size_t) { return true; });
 }
 

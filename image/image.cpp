@@ -43,12 +43,6 @@ inline std::size_t scan_markers(const unsigned char* bytes, std::size_t length, 
   auto load = [bytes](std::size_t at) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
   };
-  auto any_t = [&](std::size_t at) {
-    __m128i four = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(load(at), t), _mm_cmpeq_epi8(load(at + 16), t)),
-        _mm_or_si128(_mm_cmpeq_epi8(load(at + 32), t), _mm_cmpeq_epi8(load(at + 48), t)));
-    return _mm_movemask_epi8(four) != 0;
-  };
   // The places of the block at `at` that hold a marker letter and "tag".
   auto markers = [&](std::size_t at) {
     __m128i letter = load(at - 1);
@@ -60,11 +54,7 @@ inline std::size_t scan_markers(const unsigned char* bytes, std::size_t length, 
     return static_cast<unsigned>(_mm_movemask_epi8(is_marker));
   };
   for (; p + 16 <= end; p += 16) {
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(load(p), t)) == 0) {
-      // A stretch without a 't' is crossed four blocks at a time.
-      while (p + 80 <= end && !any_t(p + 16)) p += 64;
-      continue;
-    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(load(p), t)) == 0) continue;
     for (unsigned mask = markers(p); mask != 0; mask &= mask - 1)
       if (visit(p + __builtin_ctz(mask))) return p + __builtin_ctz(mask);
   }

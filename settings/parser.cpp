@@ -62,9 +62,7 @@ void pass_blanks(Parser& p) {
   int line = p.line;
   for (;;) {
     unsigned char byte = text[i];
-    if (byte == ' ') {
-      ++i;
-    } else if (kClasses[byte] & kBlank) {
+    if (kClasses[byte] & kBlank) {
       line += byte == '\n';
       ++i;
     } else if (byte == '/' && text[i + 1] == '/') {

@@ -193,8 +193,7 @@ void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text
 
 std::size_t slot_length(const ProgramImage& image, const Slot& slot) {
   const unsigned char* text = image.bytes + slot.offset;
-  // The C library's search: 4 thousand instructions fewer than a byte loop
-  // over the sixty lengths that the message layout takes.
-  const void* zero = std::memchr(text, 0, slot.capacity);
-  return zero != nullptr ? static_cast<const unsigned char*>(zero) - text : slot.capacity;
+  std::size_t length = 0;
+  while (length < slot.capacity && text[length] != 0) ++length;
+  return length;
 }

@@ -55,13 +55,12 @@ const Slot& row_slot(const SlotTable& table, int row, int variant) {
   return *table.motd[row - 1][variant - 1];
 }
 
-// Writes the source row's text and a line feed into the target row; the
-// source is read byte by byte ahead of each write, so that slots the file
-// lays over each other take the same bytes on every run. A row that stays
-// where it stands is only extended (11 thousand instructions fewer for the
-// sample's thirty rows under "5").
-void move_line(ProgramImage& image, const Slot& from, const Slot& to) {
-  std::size_t length = slot_length(image, from);
+// Writes the `length` characters of the source row and a line feed into the
+// target row; the source is read byte by byte ahead of each write, so that
+// slots the file lays over each other take the same bytes on every run. A
+// row that stays where it stands is only extended (11 thousand instructions
+// fewer for the sample's thirty rows under "5").
+void move_line(ProgramImage& image, const Slot& from, std::size_t length, const Slot& to) {
   if (&from != &to)
     for (std::size_t i = 0; i < length; ++i) put_slot_byte(image, to, i, slot_byte(image, from, i));
   put_slot_byte(image, to, length, '\n');
@@ -76,12 +75,16 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
   if (n < '0' || n > '5') return {"Bad NUM_USER_MOTD_LINES\n"};
   int lines = n - '0';
 
-  // A full 40-character line has no room for its line feed: refuse the run
-  // before anything moves rather than write into the marker behind the slot.
+  // The lengths of the lines that move, rows 1 to n as they stand now. A full
+  // 40-character line has no room for its line feed: refuse the run before
+  // anything moves rather than write into the marker behind the slot.
+  std::size_t lengths[kMotdRows][kMotdVariants] = {};
   for (int row = 1; row <= lines; ++row)
     for (int variant = 1; variant <= kMotdVariants; ++variant) {
       const Slot& slot = row_slot(table, row, variant);
-      if (slot_length(image, slot) >= slot.capacity)
+      std::size_t& length = lengths[row - 1][variant - 1];
+      length = slot_length(image, slot);
+      if (length >= slot.capacity)
         return {"USER_MOTD%c_%c is longer than 39 characters\n", '0' + row, '0' + variant};
     }
 
@@ -90,6 +93,7 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
       const HelpLine& help = kHelpLines[variant - 1];
       store_text(image, row_slot(table, 1, variant),
                  reinterpret_cast<const unsigned char*>(help.text), help.length);
+      lengths[0][variant - 1] = help.length;
     }
 
   const Layout& layout = kLayouts[lines];
@@ -102,7 +106,8 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
       else if (move.source == kLineFeed)
         store_text(image, to, line_feed, 1);
       else
-        move_line(image, row_slot(table, move.source, variant), to);
+        move_line(image, row_slot(table, move.source, variant),
+                  lengths[move.source - 1][variant - 1], to);
     }
 
   put_slot_byte(image, count_slot, 0, layout.stored);

@@ -64,10 +64,13 @@ void skip_blanks(Parser& p) {
       line += byte == '\n';
       ++i;
     } else if (byte == '/' && text[i + 1] == '/') {
-      // The C library's search for the line feed or zero that ends the
-      // comment: a byte loop costs 67 thousand instructions more on the
-      // benchmark's 16 KB of comments.
-      i += std::strcspn(reinterpret_cast<const char*>(text + i), "\n");
+      // The line feed or zero byte that ends the comment, found by the C
+      // library: a byte loop costs 79 thousand instructions more on the
+      // benchmark's 16 KB of comments. strchr finds no line feed when a zero
+      // comes first, and strlen then finds that zero.
+      const char* comment = reinterpret_cast<const char*>(text + i);
+      const char* end = std::strchr(comment, '\n');
+      i += end != nullptr ? end - comment : std::strlen(comment);
     } else {
       break;
     }

@@ -4,9 +4,21 @@
 
 #include "driver/fail.h"
 #include "driver/load.h"
+#include "driver/options.h"
 #include "driver/run.h"
 
 namespace {
+
+#define USAGE "Usage: varnel [--dry-run | --help | --version]\n"
+
+constexpr const char* kHelp = USAGE
+    "Fills the text slots of progs.dat from userdefs.cfg, both in the current\n"
+    "directory: run it in the game server's game directory. Every statement of\n"
+    "userdefs.cfg is checked before a byte is written; when anything is wrong,\n"
+    "progs.dat is left as it was.\n"
+    "\n"
+    "  -h, --help     show this help (also /?)\n"
+    "      --version  show the version\n";
 
 // Run-wide state: fixed in size, zero before the run, never on the heap.
 ProgramImage image;
@@ -21,7 +33,23 @@ void load_settings(SettingsText& text) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // An argument that asks about the tool opens nothing, and an unknown one
+  // ends the run before the banner: no command line but the plain one or a
+  // known option can rewrite a file.
+  if (argc > 2) fail("Too many arguments\n" USAGE);
+  if (argc == 2) {
+    if (asks_for_help(argv[1])) {
+      print_text(kHelp);
+      return 0;
+    }
+    if (asks_for_version(argv[1])) {
+      print_text("varnel " VARNEL_VERSION "\n");
+      return 0;
+    }
+    fail("Unknown argument %s\n" USAGE, argv[1]);
+  }
+
   std::fputs("*** Running varnel ***\n", stdout);
 
   Loaded program = load_bounded(kProgramFile, image.bytes);

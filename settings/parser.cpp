@@ -195,10 +195,13 @@ void reset_slots(ProgramImage& image, const SlotTable& table) {
   for (const std::optional<Slot>& map : table.maps) put_slot_byte(image, *map, 0, 0);
 }
 
-// settings -> blanks { name blanks '=' blanks value ';' blanks } (zero byte)
+// settings -> [ mark ] blanks { name blanks '=' blanks value ';' blanks } (zero byte)
+// mark -> 0xEF 0xBB 0xBF   (the byte-order mark some editors put in front of
+// UTF-8; only at the very start, and it counts no line)
 Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image) {
   reset_slots(image, table);
   Parser p{text.bytes, table, image, 0, 1, nullptr, Error{}};
+  if (std::memcmp(text.bytes, "\xEF\xBB\xBF", 3) == 0) p.position = 3;
   for (;;) {
     skip_blanks(p);
     if (p.text[p.position] == 0) return Error{};

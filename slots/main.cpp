@@ -5,9 +5,20 @@
 
 #include "driver/fail.h"
 #include "driver/load.h"
+#include "driver/options.h"
 #include "image/image.h"
 
 namespace {
+
+#define USAGE "Usage: varnel-slots [FILE | --help | --version]\n"
+
+constexpr const char* kHelp = USAGE
+    "Lists the 42 text slots of FILE, or of progs.dat in the current directory:\n"
+    "for each, the userdefs.cfg variable that fills it, its offset, its capacity\n"
+    "and its value. The file is only read.\n"
+    "\n"
+    "  -h, --help     show this help (also /?)\n"
+    "      --version  show the version\n";
 
 // Fixed in size and never on the heap, like the tool's own state.
 ProgramImage image;
@@ -48,7 +59,15 @@ void print_slot(const char* variable, const std::optional<Slot>& slot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) fail("Too many arguments\nUsage: varnel-slots [progs.dat]\n");
+  if (argc > 2) fail("Too many arguments\n" USAGE);
+  if (argc == 2 && asks_for_help(argv[1])) {
+    print_text(kHelp);
+    return 0;
+  }
+  if (argc == 2 && asks_for_version(argv[1])) {
+    print_text("varnel-slots " VARNEL_VERSION "\n");
+    return 0;
+  }
   const char* path = argc == 2 ? argv[1] : kProgramFile;
 
   // "rb": the file is never opened for writing, so it cannot change.
@@ -73,7 +92,7 @@ int main(int argc, char** argv) {
       print_slot(message, table.motd[row - 1][variant - 1]);
     }
 
-  if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail("Cannot write standard output\n");
+  check_output();
   if (!slots_complete(table)) fail("%s", kVersionMessage);
   return 0;
 }

@@ -20,12 +20,13 @@ tgz=$(ls "$work/out"/varnel-"$version"-*.tar.gz) || fail "no .tar.gz of version 
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = varnel ] || fail "package name: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "version: $(field Version)"
+[ "$(field Section)" = utils ] || fail "section: $(field Section)"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 field Description | grep -q 'progs.dat' || fail "description: $(field Description)"
 field Depends | grep -q 'libc6' || fail "dependencies not from the library scan: $(field Depends)"
 
-files="bin/varnel bin/varnel-slots share/man/man1/varnel.1 share/man/man1/varnel-slots.1
-share/doc/varnel/userdefs.cfg"
+files="bin/varnel bin/varnel-slots share/man/man1/varnel.1.gz share/man/man1/varnel-slots.1.gz
+share/doc/varnel/userdefs.cfg share/doc/varnel/copyright share/doc/varnel/changelog.gz"
 listing=$(tar -tzf "$tgz")
 for f in $files; do
   echo "$listing" | grep -qx "[^/]*/$f" || fail "$f missing from $(basename "$tgz")"
@@ -33,6 +34,15 @@ done
 
 dpkg-deb -x "$deb" "$work/root"
 for f in $files; do [ -f "$work/root/usr/$f" ] || fail "$f missing from $(basename "$deb")"; done
+cmp -s "$work/root/usr/share/doc/varnel/copyright" "$(dirname "$0")/../../LICENSE" ||
+  fail "the copyright file is not the licence"
+zcat "$work/root/usr/share/doc/varnel/changelog.gz" | head -1 | grep -qx "varnel ($version) unstable; urgency=medium" ||
+  fail "the changelog does not begin with this version"
+
+# Debian's own check of the package, where it is installed: no errors.
+if command -v lintian >/dev/null; then
+  lintian --allow-root --tag-display-limit 0 --fail-on error "$deb" || fail "lintian reports errors"
+fi
 
 mkdir "$work/game"
 "$make_sample" "$work/game/progs.dat"

@@ -8,9 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
+#include "fault_library.h"
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
@@ -24,44 +24,6 @@ const std::string kWriting = kReadingBoth + "Writing progs.dat...\n";
 const std::string kSettings =
     "MAX_SUICIDES = \"5\";\nUSER_MAP0 = \"dm4\";\nNUM_USER_MOTD_LINES = \"1\";\n"
     "USER_MOTD1_1 = \"Welcome\";\n";
-
-// The skip reason for runs that the fault library cannot reach, "" otherwise.
-std::string no_fault_library() {
-  if (runs_under_runner())
-    return "the fault library is preloaded into Linux processes; the program that "
-           "VARNEL_RUNNER runs (wine) does not load it";
-  return "";
-}
-
-// Options that preload the fault library: `call` (from 1) is the call to
-// fail, 0 for none; `log` names a file for the list of calls the run made.
-// AddressSanitizer wants its runtime first in the list of libraries; the
-// fault library defines none of the functions it intercepts for itself (no
-// allocation), so that check is turned off.
-RunOptions with_fault(long call, const std::string& log = "") {
-  std::string asan = tool_from_env("ASAN_OPTIONS");
-  RunOptions options;
-  options.environment = {
-      "LD_PRELOAD=" VARNEL_FAULT_SHIM,
-      "ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") + "verify_asan_link_order=0"};
-  if (call > 0) options.environment.push_back("VARNEL_FAULT_CALL=" + std::to_string(call));
-  if (!log.empty()) options.environment.push_back("VARNEL_FAULT_LOG=" + log);
-  return options;
-}
-
-// One call of the tool's streams to a file, as the fault library logs it.
-struct Call {
-  std::string kind;  // read, write, seek or close
-  std::string file;
-  long bytes;  // read or written
-};
-
-std::vector<Call> read_log(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<Call> calls;
-  for (Call call; in >> call.kind >> call.file >> call.bytes;) calls.push_back(call);
-  return calls;
-}
 
 // A game directory holding both files.
 struct Game {
@@ -147,7 +109,12 @@ TEST(FaultSweep, EveryCallFailsInTurn) {
       RunResult result = run_varnel(game.dir.path, with_fault(static_cast<long>(n)));
       std::string changes = untouched(game.dir.file("progs.dat"), game.progs);
       bool on_progs = call.file == "progs.dat";
-      if (call.kind == "read") {
+      if (call.kind == "open") {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, on_progs ? kBanner : kReadingProgs);
+        EXPECT_EQ(result.err, "Error: Cannot open " + call.file + "\n");
+        EXPECT_EQ(changes, "");
+      } else if (call.kind == "read") {
         // Nothing has been written: progs.dat keeps its bytes and its time.
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, on_progs ? kReadingProgs : kReadingBoth);

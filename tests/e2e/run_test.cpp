@@ -9,12 +9,6 @@
 
 namespace {
 
-RunOptions with_args(std::vector<std::string> args) {
-  RunOptions options;
-  options.args = std::move(args);
-  return options;
-}
-
 RunOptions combined() {
   RunOptions options;
   options.combined = true;
@@ -123,8 +117,6 @@ TEST(Run, CompletedRunPrintsFiveLinesAndKeepsTheFileLength) {
   std::copy(small.bytes.begin(), small.bytes.end(), large.begin());
   const Case cases[] = {
       {"short file", small.bytes, "", {}, 0, kSuccess, "", true},
-      {"arguments are ignored", small.bytes, "", with_args({"-h", "--version", "x"}), 0, kSuccess,
-       "", true},
       {"longer than the bound", large, "", {}, 0, kSuccess, "", true},
       {"last marker ends at the bound",
        last_marker_at(small.bytes, kBound - 6),

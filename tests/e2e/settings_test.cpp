@@ -168,6 +168,33 @@ TEST(Settings, OnlyTheFirst16383BytesAreSeen) {
   completes_with(userdefs, writes);
 }
 
+// A userdefs.cfg saved with a UTF-8 byte-order mark gives the same progs.dat
+// as the same file without it, and its errors name the same lines.
+TEST(Settings, AByteOrderMarkChangesNothing) {
+  const std::string mark = "\xEF\xBB\xBF";
+  Bytes sample = read_file(VARNEL_SOURCE_DIR "/examples/userdefs.cfg");
+  const std::string texts[] = {
+      std::string(sample.begin(), sample.end()),
+      "// maps\r\nUSER_MAP1 = \"dm1\";\r\nUSER_MAP2 = \"dm2\" ;\r\n",
+      "\n\nUSER_MOTD6_1 = \"x\";",
+  };
+  Progs progs = complete_progs();
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    Bytes plain, marked;
+    std::string plain_changes, marked_changes;
+    RunResult without = run_on(progs, text, plain, &plain_changes);
+    RunResult with = run_on(progs, mark + text, marked, &marked_changes);
+    EXPECT_EQ(with.status, without.status);
+    EXPECT_EQ(with.out, without.out);
+    EXPECT_EQ(with.err, without.err);
+    EXPECT_EQ(first_difference(marked, plain), "");
+    if (without.status != 0) {
+      EXPECT_EQ(marked_changes, "");
+    }
+  }
+}
+
 struct Refused {
   const char* name;
   std::string userdefs;

@@ -221,7 +221,7 @@ TEST(Slots, ErrorsAreReportedWithStatusOne) {
       {"NoSuchFile", {"other.dat"}, "Error: Cannot open other.dat\n"},
       {"TwoArguments",
        {"progs.dat", "more"},
-       "Error: Too many arguments\nUsage: varnel-slots [progs.dat]\n"},
+       "Error: Too many arguments\nUsage: varnel-slots [FILE | --help | --version]\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,10 +1,12 @@
 // Preloaded into varnel by the fault tests: every file the tool opens becomes
-// a stream whose calls to the file (each read, write, repositioning and close
-// that the C library makes beneath fread, fwrite, fseek, fflush and fclose)
-// reach the real file through its system calls, are counted, and are logged;
-// a chosen one of them fails for real, and the calls after it succeed again.
+// a stream whose calls to the file (its open, and each read, write,
+// repositioning and close that the C library makes beneath fread, fwrite,
+// fseek, fflush and fclose) reach the real file through its system calls,
+// are counted, and are logged; a chosen one of them fails for real, and the
+// calls after it succeed again.
 //
-//   VARNEL_FAULT_CALL=n   the n-th call fails: a read reads nothing (EIO), a
+//   VARNEL_FAULT_CALL=n   the n-th call fails: an open opens nothing (EACCES),
+//                         a read reads nothing (EIO), a
 //                         write stores the first half of its bytes and no
 //                         more (ENOSPC, as a disk that fills up), a
 //                         repositioning does not move (EIO), a close closes
@@ -46,12 +48,12 @@ static struct {
 } calls[kCalls];
 static long made;
 
-// Counts a call; true when it is the one to fail.
-static int strikes(const char* kind, const struct File* file) {
+// Counts a call on the file named `name`; true when it is the one to fail.
+static int strikes(const char* kind, const char* name) {
   long n = ++made;
   if (n <= kCalls) {
     calls[n - 1].kind = kind;
-    calls[n - 1].name = file->name;
+    calls[n - 1].name = name;
   }
   const char* chosen = getenv("VARNEL_FAULT_CALL");
   return chosen != NULL && atol(chosen) == n;
@@ -63,7 +65,7 @@ static void logged(long bytes) {
 
 static ssize_t file_read(void* cookie, char* buffer, size_t size) {
   struct File* file = cookie;
-  if (strikes("read", file)) {
+  if (strikes("read", file->name)) {
     logged(0);
     errno = EIO;
     return -1;
@@ -78,7 +80,7 @@ static ssize_t file_read(void* cookie, char* buffer, size_t size) {
 // stored nothing, since it reads -1 as a huge count.
 static ssize_t file_write(void* cookie, const char* buffer, size_t size) {
   struct File* file = cookie;
-  int struck = strikes("write", file);
+  int struck = strikes("write", file->name);
   size_t wanted = struck ? size / 2 : size, done = 0;
   while (done < wanted) {
     ssize_t n = write(file->fd, buffer + done, wanted - done);
@@ -92,7 +94,7 @@ static ssize_t file_write(void* cookie, const char* buffer, size_t size) {
 
 static int file_seek(void* cookie, off64_t* offset, int whence) {
   struct File* file = cookie;
-  if (strikes("seek", file)) {
+  if (strikes("seek", file->name)) {
     logged(0);
     errno = EIO;
     return -1;
@@ -106,7 +108,7 @@ static int file_seek(void* cookie, off64_t* offset, int whence) {
 
 static int file_close(void* cookie) {
   struct File* file = cookie;
-  int struck = strikes("close", file);
+  int struck = strikes("close", file->name);
   logged(0);
   int status = close(file->fd);
   if (struck) {
@@ -126,12 +128,19 @@ FILE* fopen(const char* path, const char* mode) {
     memcpy(&next, &found, sizeof next);
     return next(path, mode);
   }
+  const char* slash = strrchr(path, '/');
+  const char* name = slash != NULL ? slash + 1 : path;
+  if (strikes("open", name)) {
+    logged(0);
+    errno = EACCES;
+    return NULL;
+  }
+  logged(0);
   int fd = open(path, strchr(mode, '+') != NULL ? O_RDWR : O_RDONLY);
   if (fd < 0) return NULL;
   struct File* file = &files[opened++];
   file->fd = fd;
-  const char* slash = strrchr(path, '/');
-  file->name = slash != NULL ? slash + 1 : path;
+  file->name = name;
   // The C library's buffer for a regular file: its block size, at most BUFSIZ.
   struct stat status;
   size_t size = BUFSIZ;

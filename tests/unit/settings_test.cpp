@@ -316,6 +316,27 @@ TEST(ParseSettings, ValuesHoldingASlotMarkerAreRefused) {
   }
 }
 
+// A UTF-8 byte-order mark at the very start is passed over and counts no
+// line; anywhere else its bytes are the text's own.
+TEST(ParseSettings, AByteOrderMarkAtTheStartIsPassedOver) {
+  const std::string mark = "\xEF\xBB\xBF";
+  parses_to(mark, {});
+  parses_to(mark + "USER_MAP1=\"a\";", {{kMap1, "a"}});
+  parses_to(mark + " // a comment\r\nUSER_MAP1 = \"a\";", {{kMap1, "a"}});
+  const Refused cases[] = {
+      {"an error behind the mark", mark + "\nUSER_MAP1=\"a\" ;", "Expected ';' at line 2\n"},
+      {"the mark on the second line", "\n" + mark + "USER_MAP1=\"a\";",
+       "Unknown user var at line 2\n"},
+      {"a second mark", mark + mark, "Unknown user var at line 1\n"},
+      {"two bytes of a mark", "\xEF\xBBUSER_MAP1=\"a\";", "Unknown user var at line 1\n"},
+      {"the mark of UTF-16", "\xFF\xFEU\0S\0"s, "Unknown user var at line 1\n"},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    fails_with(c.text, c.message);
+  }
+}
+
 // The run passes at most kLoadBound bytes; the last one gives way to the zero.
 TEST(ParseSettings, TextIsCutAtItsLastBufferByte) {
   const std::string statement = "USER_MAP1=\"abc\";";

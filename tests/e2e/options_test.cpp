@@ -1,0 +1,125 @@
+// The command lines of both programs: help and the version print and open
+// nothing, anything else unknown fails before the banner, and no such
+// command line can change a file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fault_library.h"
+#include "progs_builder.h"
+#include "run_tool.h"
+
+namespace {
+
+const std::string kVarnelUsage = "Usage: varnel [--dry-run | --help | --version]\n";
+const std::string kSlotsUsage = "Usage: varnel-slots [FILE | --help | --version]\n";
+
+struct Program {
+  const char* variable;  // the environment variable naming its binary
+  const char* name;
+  std::string usage;
+};
+const Program kVarnel{"VARNEL_BIN", "varnel", kVarnelUsage};
+const Program kSlots{"VARNEL_SLOTS_BIN", "varnel-slots", kSlotsUsage};
+
+struct Case {
+  const Program& program;
+  std::vector<std::string> args;
+  int status;
+  std::string out;  // "help" stands for the program's help text
+  std::string err;
+};
+
+// A game directory whose files must come out of every case untouched.
+struct Game {
+  Game() {
+    write_file(dir.file("progs.dat"), progs);
+    write_file(dir.file("userdefs.cfg"), settings);
+  }
+  TempDir dir;
+  Bytes progs = complete_progs().bytes;
+  std::string settings = "USER_MAP1 = \"dm1\";\n";
+};
+
+// Runs the case; under the fault library (natively) its log shows that no
+// file was opened.
+void check(const Case& c) {
+  std::string name = std::string(c.program.name);
+  for (const std::string& arg : c.args) name += " '" + arg + "'";
+  SCOPED_TRACE(name);
+  Game game;
+  RunOptions options;
+  options.binary_variable = c.program.variable;
+  options.args = c.args;
+  std::string log = game.dir.path + ".log";
+  bool logged = no_fault_library().empty();
+  RunResult result = run_varnel(game.dir.path, logged ? with_fault(0, log, options) : options);
+  EXPECT_EQ(result.status, c.status);
+  if (c.out == "help") {
+    // The usage line first, then what the program does and every option.
+    EXPECT_EQ(result.out.substr(0, c.program.usage.size()), c.program.usage);
+    for (const char* option : {"-h, --help", "/?", "--version"})
+      EXPECT_NE(result.out.find(option), std::string::npos) << option;
+  } else {
+    EXPECT_EQ(result.out, c.out);
+  }
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(untouched(game.dir.file("progs.dat"), game.progs), "");
+  EXPECT_EQ(
+      untouched(game.dir.file("userdefs.cfg"), Bytes(game.settings.begin(), game.settings.end())),
+      "");
+  if (logged) {
+    EXPECT_TRUE(file_exists(log)) << "the fault library was not loaded";
+    EXPECT_TRUE(read_log(log).empty()) << "a file was opened";
+    std::remove(log.c_str());
+  }
+}
+
+TEST(Options, HelpAndVersionPrintAndOpenNothing) {
+  const std::string version = " " VARNEL_VERSION "\n";
+  const Case cases[] = {
+      {kVarnel, {"-h"}, 0, "help", ""}, {kVarnel, {"--help"}, 0, "help", ""},
+      {kVarnel, {"/?"}, 0, "help", ""}, {kVarnel, {"--version"}, 0, "varnel" + version, ""},
+      {kSlots, {"-h"}, 0, "help", ""},  {kSlots, {"--help"}, 0, "help", ""},
+      {kSlots, {"/?"}, 0, "help", ""},  {kSlots, {"--version"}, 0, "varnel-slots" + version, ""},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+TEST(Options, HelpIsTheSameForEachOfItsForms) {
+  for (const Program* program : {&kVarnel, &kSlots}) {
+    std::vector<std::string> texts;
+    for (const char* form : {"-h", "--help", "/?"}) {
+      TempDir dir;
+      RunOptions options;
+      options.binary_variable = program->variable;
+      options.args = {form};
+      texts.push_back(run_varnel(dir.path, options).out);
+    }
+    EXPECT_EQ(texts[1], texts[0]) << program->name;
+    EXPECT_EQ(texts[2], texts[0]) << program->name;
+  }
+}
+
+TEST(Options, AnythingElseFailsBeforeTheBanner) {
+  const std::string unknown = "Error: Unknown argument ";
+  const Case cases[] = {
+      {kVarnel,
+       {"/srv/game2/id1/progs.dat"},
+       1,
+       "",
+       unknown + "/srv/game2/id1/progs.dat\n" + kVarnelUsage},
+      {kVarnel, {"progs.dat"}, 1, "", unknown + "progs.dat\n" + kVarnelUsage},
+      {kVarnel, {"-x"}, 1, "", unknown + "-x\n" + kVarnelUsage},
+      {kVarnel, {"--HELP"}, 1, "", unknown + "--HELP\n" + kVarnelUsage},
+      {kVarnel, {""}, 1, "", unknown + "\n" + kVarnelUsage},
+      {kVarnel, {"-h", "--version"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
+      {kVarnel, {"a", "b", "c"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
+      {kSlots, {"progs.dat", "-h"}, 1, "", "Error: Too many arguments\n" + kSlotsUsage},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The fault library preloaded into the tool: options that load it, and the
+// calls to files that it logs. VARNEL_FAULT_SHIM names the build's library.
+#pragma once
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_tool.h"
+
+/// The skip reason for runs that the fault library cannot reach, "" otherwise.
+inline std::string no_fault_library() {
+  if (runs_under_runner())
+    return "the fault library is preloaded into Linux processes; the program that "
+           "VARNEL_RUNNER runs (wine) does not load it";
+  return "";
+}
+
+/// `options` with the fault library preloaded: `call` (from 1) is the call to
+/// fail, 0 for none; `log` names a file for the list of calls the run made.
+/// AddressSanitizer wants its runtime first in the list of libraries; the
+/// fault library defines none of the functions it intercepts for itself (no
+/// allocation), so that check is turned off.
+inline RunOptions with_fault(long call, const std::string& log = "", RunOptions options = {}) {
+  std::string asan = tool_from_env("ASAN_OPTIONS");
+  options.environment.push_back("LD_PRELOAD=" VARNEL_FAULT_SHIM);
+  options.environment.push_back("ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") +
+                                "verify_asan_link_order=0");
+  if (call > 0) options.environment.push_back("VARNEL_FAULT_CALL=" + std::to_string(call));
+  if (!log.empty()) options.environment.push_back("VARNEL_FAULT_LOG=" + log);
+  return options;
+}
+
+/// One call of the tool's streams to a file, as the fault library logs it.
+struct Call {
+  std::string kind;  ///< open, read, write, seek or close
+  std::string file;
+  long bytes;  ///< read or written
+};
+
+inline std::vector<Call> read_log(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<Call> calls;
+  for (Call call; in >> call.kind >> call.file >> call.bytes;) calls.push_back(call);
+  return calls;
+}

@@ -59,8 +59,8 @@ TEST(Docs, TheReadmeExplainsEveryMessage) {
 
 TEST(Docs, TheManualPageExplainsEveryMessage) {
   // Rendered on one long line per paragraph, unhyphenated, in plain ASCII.
-  std::string command = "groff -man -Tascii -P-cbou -rLL=1000n -rHY=0 '" VARNEL_DOCS_DIR
-                        "/varnel.1' 2>/dev/null";
+  std::string command =
+      "groff -man -Tascii -P-cbou -rLL=1000n -rHY=0 '" VARNEL_DOCS_DIR "/varnel.1' 2>/dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string rendered;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "driver/fail.h"
+#include "driver/listing.h"
 #include "driver/load.h"
 #include "driver/options.h"
 #include "image/image.h"
@@ -24,35 +25,13 @@ constexpr const char* kHelp = USAGE
 ProgramImage image;
 SlotTable table;
 
-// The value between double quotes, written as userdefs.cfg writes it (\" and \\),
-// with \n for a line feed and \xNN for every other byte that is not printable ASCII.
-void print_value(const Slot& slot) {
-  std::size_t length = slot_length(image, slot);
-  std::putchar('"');
-  for (std::size_t i = 0; i < length; ++i) {
-    unsigned char byte = slot_byte(image, slot, i);
-    if (byte == '"' || byte == '\\')
-      std::printf("\\%c", byte);
-    else if (byte == '\n')
-      std::fputs("\\n", stdout);
-    else if (byte >= 0x20 && byte <= 0x7E)
-      std::putchar(byte);
-    else
-      std::printf("\\x%02X", static_cast<unsigned>(byte));
-  }
-  std::putchar('"');
-  // A full slot without its zero: the text runs on into the marker.
-  if (slot_byte(image, slot, length) != 0) std::fputs(" unterminated", stdout);
-}
-
 void print_slot(const char* variable, const std::optional<Slot>& slot) {
   if (!slot) {
     std::printf("%-19s missing\n", variable);
     return;
   }
-  std::printf("%-19s %5u %2u  ", variable, static_cast<unsigned>(slot->offset),
-              static_cast<unsigned>(slot->capacity));
-  print_value(*slot);
+  print_slot_head(variable, *slot);
+  print_value(image, *slot);
   std::putchar('\n');
 }
 
@@ -77,21 +56,7 @@ int main(int argc, char** argv) {
   std::fclose(stream);
   locate_slots(image, table);
 
-  print_slot("MAX_SUICIDES", table.suicides);
-  print_slot("NUM_USER_MOTD_LINES", table.motd_lines);
-  char variable[] = "USER_MAP0";
-  for (std::size_t d = 0; d < kMapCount; ++d) {
-    variable[8] = static_cast<char>('0' + d);
-    print_slot(variable, table.maps[d]);
-  }
-  char message[] = "USER_MOTD1_1";
-  for (int row = 1; row <= kMotdRows; ++row)
-    for (int variant = 1; variant <= kMotdVariants; ++variant) {
-      message[9] = static_cast<char>('0' + row);
-      message[11] = static_cast<char>('0' + variant);
-      print_slot(message, table.motd[row - 1][variant - 1]);
-    }
-
+  for_each_variable(table, print_slot);
   check_output();
   if (!slots_complete(table)) fail("%s", kVersionMessage);
   return 0;

@@ -11,6 +11,7 @@
 
 #include "progs_builder.h"
 #include "run_tool.h"
+#include "slot_listing.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ RunResult run_slots(const std::string& dir, std::vector<std::string> args = {}) 
 
 // One listing line as the program prints it; `shown` is the value as listed.
 std::string line(const SlotId& id, std::size_t offset, const std::string& shown) {
-  char head[64];
-  std::snprintf(head, sizeof head, "%-19s %5zu %2zu  ", variable_of(id).c_str(), offset,
-                capacity_of(id));
-  return head + shown + "\n";
+  return slot_head(id, offset) + shown + "\n";
 }
 
 std::string missing(const SlotId& id) {
@@ -41,24 +39,7 @@ std::string missing(const SlotId& id) {
 
 // The line of the slot `id` at `offset` of `bytes`, its value escaped as listed.
 std::string listed(const Bytes& bytes, const SlotId& id, std::size_t offset) {
-  std::string shown = "\"";
-  std::size_t length = 0;
-  while (length < capacity_of(id) && bytes[offset + length] != 0) {
-    unsigned char byte = bytes[offset + length++];
-    char escaped[8];
-    if (byte == '"' || byte == '\\')
-      std::snprintf(escaped, sizeof escaped, "\\%c", byte);
-    else if (byte == '\n')
-      std::snprintf(escaped, sizeof escaped, "\\n");
-    else if (byte >= 0x20 && byte <= 0x7E)
-      std::snprintf(escaped, sizeof escaped, "%c", byte);
-    else
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-    shown += escaped;
-  }
-  shown += '"';
-  if (bytes[offset + length] != 0) shown += " unterminated";
-  return line(id, offset, shown);
+  return line(id, offset, shown_value(bytes, id, offset));
 }
 
 // The listing of `bytes` whose slots lie at `offsets`, but for those `absent`.

@@ -1,6 +1,5 @@
 # The Windows build (cross-built with cmake/mingw-w64.cmake): a flat .zip
-# layout, the unit tests cross-built and the end-to-end tests run natively
-# against the .exe files, both under wine.
+# layout, and the tests of a cross build (cmake/cross-tests.cmake) under wine.
 
 # The .zip holds the programs, userdefs.cfg and README.txt side by side, as
 # an operator unpacks them into the game directory.
@@ -48,36 +47,5 @@ add_custom_target(varnel_wineprefix ALL DEPENDS ${varnel_wineprefix}/system.reg)
 # Cross-built tests run under wine; their listings reach CTest with plain
 # line feeds.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${varnel_runner} --lf)
-# Tests are listed when CTest starts, once the build has made the prefix.
-set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
-
-# GoogleTest built from Debian's sources for the cross-built unit tests.
-if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
-  message(FATAL_ERROR "The Windows unit tests build GoogleTest from its sources: apt-get install googletest")
-endif()
-set(BUILD_GMOCK OFF CACHE BOOL "")
-set(INSTALL_GTEST OFF CACHE BOOL "")
-include(FetchContent)
-FetchContent_Declare(GTest SOURCE_DIR /usr/src/googletest OVERRIDE_FIND_PACKAGE)
-
-# The end-to-end harness forks and execs, so it is a native program: the
-# project's own tests configured and built with the host compiler.
-include(ExternalProject)
-include(GoogleTest)
-set(varnel_native_dir ${CMAKE_BINARY_DIR}/native)
-ExternalProject_Add(varnel_native_e2e
-  SOURCE_DIR ${PROJECT_SOURCE_DIR}
-  BINARY_DIR ${varnel_native_dir}
-  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Debug
-  BUILD_COMMAND ${CMAKE_COMMAND} --build ${varnel_native_dir} --target varnel_e2e_tests --parallel 2
-  INSTALL_COMMAND ""
-  BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${varnel_native_dir}/tests/varnel_e2e_tests)
-add_executable(varnel_e2e_tests_native IMPORTED)
-set_target_properties(varnel_e2e_tests_native PROPERTIES
-  IMPORTED_LOCATION ${varnel_native_dir}/tests/varnel_e2e_tests)
-
-# The harness runs each .exe under wine, named by the variable its tests read.
-set_target_properties(varnel_e2e_tests_native PROPERTIES CROSSCOMPILING_EMULATOR
-  "${CMAKE_COMMAND};-E;env;VARNEL_RUNNER=${varnel_runner};VARNEL_BIN=$<TARGET_FILE:varnel>;VARNEL_SLOTS_BIN=$<TARGET_FILE:varnel-slots>")
-gtest_discover_tests(varnel_e2e_tests_native DISCOVERY_MODE PRE_TEST)
+include(${CMAKE_CURRENT_LIST_DIR}/cross-tests.cmake)
+varnel_cross_tests(RUNNER ${varnel_runner})

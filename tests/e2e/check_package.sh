@@ -2,9 +2,14 @@
 # Packages the release build BUILD with cpack, checks the .deb's control data,
 # unpacks it into a temporary root and runs the packaged programs on the sample
 # game directory (its progs.dat made by the build's make_sample_progs, its
-# userdefs.cfg the one in the package). Usage: check_package.sh BUILD
+# userdefs.cfg the one in the package), through RUNNER when one is given.
+#   check_package.sh BUILD [ARCHITECTURE RUNNER...]
+# ARCHITECTURE is the .deb's (dpkg's own when not given), RUNNER the command
+# that runs the build's programs (an emulator, for a cross build).
 set -eu
 build=$1
+architecture=${2:-$(dpkg --print-architecture)}
+[ $# -ge 2 ] && shift 2 || shift $#
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 make_sample=$build/examples/make_sample_progs
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnel-package-XXXXXX")
@@ -21,6 +26,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = varnel ] || fail "package name: $(field Package)"
 [ "$(field Version)" = "$version" ] || fail "version: $(field Version)"
 [ "$(field Section)" = utils ] || fail "section: $(field Section)"
+[ "$(field Architecture)" = "$architecture" ] || fail "architecture: $(field Architecture)"
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 field Description | grep -q 'progs.dat' || fail "description: $(field Description)"
 field Depends | grep -q 'libc6' || fail "dependencies not from the library scan: $(field Depends)"
@@ -44,17 +50,27 @@ if command -v lintian >/dev/null; then
   lintian --allow-root --tag-display-limit 0 --fail-on error "$deb" || fail "lintian reports errors"
 fi
 
+case "$architecture" in
+  amd64) machine=x86-64 ;;
+  arm64) machine="ARM aarch64" ;;
+  *) machine="" ;;
+esac
+for program in varnel varnel-slots; do
+  file "$work/root/usr/bin/$program" | grep -q "ELF 64-bit.*$machine" ||
+    fail "$program is no $architecture program: $(file "$work/root/usr/bin/$program")"
+done
+
 mkdir "$work/game"
-"$make_sample" "$work/game/progs.dat"
+"$@" "$make_sample" "$work/game/progs.dat"
 cp "$work/root/usr/share/doc/varnel/userdefs.cfg" "$work/game/"
 cd "$work/game"
-out=$("$work/root/usr/bin/varnel" 2>&1) || fail "packaged varnel failed: $out"
+out=$("$@" "$work/root/usr/bin/varnel" 2>&1) || fail "packaged varnel failed: $out"
 expected='*** Running varnel ***
 Reading progs.dat...
 Reading userdefs.cfg...
 Writing progs.dat...
 Done.'
 [ "$out" = "$expected" ] || fail "packaged varnel printed: $out"
-slots=$("$work/root/usr/bin/varnel-slots" 2>&1) || fail "packaged varnel-slots failed: $slots"
+slots=$("$@" "$work/root/usr/bin/varnel-slots" 2>&1) || fail "packaged varnel-slots failed: $slots"
 echo "$slots" | grep -q '^MAX_SUICIDES  *[0-9]*  *1  "5"$' || fail "varnel-slots listed: $slots"
 echo "packages $(basename "$deb") and $(basename "$tgz") install and run"

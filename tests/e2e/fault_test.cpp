@@ -143,7 +143,7 @@ TEST(FaultSweep, EveryCallFailsInTurn) {
 }
 
 TEST(Faults, SpecialFileThatFailsItsFirstRead) {
-  if (runs_under_runner())
+  if (runs_under_runner() && !runner_runs_linux())
     GTEST_SKIP() << "/proc/self/mem is the memory of the Linux process that opens it, here "
                     "the runner's, not the tool's";
   // Opened for update, the tool's own memory fails a read at offset 0 with EIO.

@@ -214,7 +214,8 @@ TEST(Slots, ErrorsAreReportedWithStatusOne) {
 }
 
 TEST(Slots, AFileThatCannotBeReadIsReported) {
-  if (runs_under_runner()) GTEST_SKIP() << "a directory read as a file is a Linux matter";
+  if (runs_under_runner() && !runner_runs_linux())
+    GTEST_SKIP() << "a directory read as a file is a Linux matter";
   TempDir dir;
   ::mkdir(dir.file("progs.dat").c_str(), 0777);
   RunResult result = run_slots(dir.path);
@@ -240,11 +241,12 @@ TEST(Slots, AReadOnlyFileIsListed) {
 }
 
 TEST(Slots, AListingThatCannotBeWrittenIsReported) {
-  if (runs_under_runner()) GTEST_SKIP() << "/dev/full is a Linux device";
+  if (runs_under_runner() && !runner_runs_linux()) GTEST_SKIP() << "/dev/full is a Linux device";
   TempDir dir;
   write_file(dir.file("progs.dat"), complete_progs().bytes);
-  std::string command = "cd '" + dir.path + "' && '" + tool_from_env("VARNEL_SLOTS_BIN") +
-                        "' >/dev/full 2>'" + dir.file("err") + "'";
+  std::string command = "cd '" + dir.path + "' && " + tool_from_env("VARNEL_RUNNER") + " '" +
+                        tool_from_env("VARNEL_SLOTS_BIN") + "' >/dev/full 2>'" + dir.file("err") +
+                        "'";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -1,5 +1,5 @@
 // The fault library preloaded into the tool: options that load it, and the
-// calls to files that it logs. VARNEL_FAULT_SHIM names the build's library.
+// calls to files that it logs.
 #pragma once
 
 #include <fstream>
@@ -10,10 +10,17 @@
 
 /// The skip reason for runs that the fault library cannot reach, "" otherwise.
 inline std::string no_fault_library() {
-  if (runs_under_runner())
+  if (runs_under_runner() && !runner_runs_linux())
     return "the fault library is preloaded into Linux processes; the program that "
            "VARNEL_RUNNER runs (wine) does not load it";
   return "";
+}
+
+/// The fault library for the tool: VARNEL_FAULT_SHIM in the environment (a
+/// cross build's own), else the one this build made.
+inline std::string fault_library() {
+  std::string chosen = tool_from_env("VARNEL_FAULT_SHIM");
+  return chosen.empty() ? VARNEL_FAULT_SHIM : chosen;
 }
 
 /// `options` with the fault library preloaded: `call` (from 1) is the call to
@@ -23,7 +30,10 @@ inline std::string no_fault_library() {
 /// allocation), so that check is turned off.
 inline RunOptions with_fault(long call, const std::string& log = "", RunOptions options = {}) {
   std::string asan = tool_from_env("ASAN_OPTIONS");
-  options.environment.push_back("LD_PRELOAD=" VARNEL_FAULT_SHIM);
+  // A runner hands the library on to the program it runs (VARNEL_PRELOAD):
+  // preloaded into the runner itself, it would not load.
+  const char* preload = runs_under_runner() ? "VARNEL_PRELOAD=" : "LD_PRELOAD=";
+  options.environment.push_back(preload + fault_library());
   options.environment.push_back("ASAN_OPTIONS=" + asan + (asan.empty() ? "" : ":") +
                                 "verify_asan_link_order=0");
   if (call > 0) options.environment.push_back("VARNEL_FAULT_CALL=" + std::to_string(call));

@@ -85,10 +85,13 @@ std::string tool_from_env(const char* name) {
 
 bool runs_under_runner() { return !tool_from_env("VARNEL_RUNNER").empty(); }
 
+bool runner_runs_linux() { return !tool_from_env("VARNEL_RUNNER_IS_LINUX").empty(); }
+
 // Under a runner as root the tool cannot drop to another user: wine, for one,
 // refuses to run in a prefix that belongs to root.
 bool can_run_unprivileged() {
-  return geteuid() != 0 || (!runs_under_runner() && access("/usr/bin/setpriv", X_OK) == 0);
+  return geteuid() != 0 ||
+         ((!runs_under_runner() || runner_runs_linux()) && access("/usr/bin/setpriv", X_OK) == 0);
 }
 
 namespace {
@@ -207,7 +210,7 @@ std::vector<std::pair<std::string, Bytes>> snapshot(const std::string& dir) {
 // were before it, at most twice, and said so in the test's output; the
 // program's own results, failures included, are never repeated.
 RunResult run_varnel(const std::string& dir, const RunOptions& options) {
-  if (!runs_under_runner()) return run_once(dir, options);
+  if (!runs_under_runner() || runner_runs_linux()) return run_once(dir, options);
   const auto before = snapshot(dir);
   RunResult result = run_once(dir, options);
   for (int retry = 1; retry <= 2 && wine_failed(result); ++retry) {

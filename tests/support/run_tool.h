@@ -57,6 +57,11 @@ std::string tool_from_env(const char* name);
 /// preloaded libraries, cannot hold then.
 bool runs_under_runner();
 
+/// True when VARNEL_RUNNER_IS_LINUX is set: the runner runs a Linux program
+/// (an emulator such as qemu-user), so file modes and Linux devices hold for
+/// the tool as natively, and the runner hands a library to preload on to it.
+bool runner_runs_linux();
+
 /// True when the run can drop to an unprivileged user, or when it is not root;
-/// false as root under a runner.
+/// false as root under a runner that does not run a Linux program.
 bool can_run_unprivileged();

@@ -2,8 +2,6 @@
 // bounded reads and writes of slot bytes.
 #include "image/image.h"
 
-#include <cstring>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif

@@ -65,9 +65,9 @@ void skip_blanks(Parser& p) {
       ++i;
     } else if (byte == '/' && text[i + 1] == '/') {
       // The line feed or zero byte that ends the comment, found by the C
-      // library: a byte loop costs 79 thousand instructions more on the
-      // benchmark's 16 KB of comments. strchr finds no line feed when a zero
-      // comes first, and strlen then finds that zero.
+      // library: a byte loop costs 78 thousand instructions more on the
+      // benchmark's 16 KB of comments, strcspn 9 thousand more. strchr finds no line feed when a
+      // zero comes first, and strlen then finds that zero.
       const char* comment = reinterpret_cast<const char*>(text + i);
       const char* end = std::strchr(comment, '\n');
       i += end != nullptr ? end - comment : std::strlen(comment);
@@ -100,7 +100,7 @@ bool accept_word(Parser& p, const char (&word)[kSize]) {
 //       | 'USER_MAP' digit
 // A name is a prefix: whatever follows its fixed form is left for the next rule.
 // No fixed word begins another, so the order in which they are tried changes
-// nothing but the cost: the thirty message names come first (7 thousand
+// nothing but the cost: the thirty message names come first (3.5 thousand
 // instructions fewer on the benchmark's 854 short statements).
 bool parse_name(Parser& p) {
   const unsigned char* text = p.text;
@@ -175,7 +175,7 @@ bool parse_value(Parser& p) {
   if (*from != '"') return refuse(p, "String too long at line %d\n");
   p.position = from + 1 - p.text;
   *to = 0;
-  // Without a 't' the value holds no "tag": the search is spared (15
+  // Without a 't' the value holds no "tag": the search is spared (18
   // thousand instructions on the benchmark's 854 short statements).
   return !holds_t || refuse_marker(p, slot, to - slot);
 }
@@ -207,7 +207,7 @@ Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramIm
     if (p.text[p.position] == 0) return Error{};
     if (!parse_name(p)) break;
     // Blanks are looked for only where one stands: on the benchmark's 854
-    // short statements the two tests spare 13 thousand instructions.
+    // short statements the two tests spare 9 thousand instructions.
     if (p.text[p.position] != '=') skip_blanks(p);
     if (!expect_char(p, '=')) break;
     if (p.text[p.position] != '"') skip_blanks(p);

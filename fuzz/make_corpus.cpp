@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
        "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_5 = \"exactly forty characters long, this "
        "line\";"},
       {"tag_behind_letter", "USER_MAP3 = \"tag\"; USER_MOTD1_1 = \"tag7\";"},
+      {"byte_order_mark",
+       "\xEF\xBB\xBF// saved by an editor that marks UTF-8\r\nUSER_MAP1 = \"dm1\";\r\n"},
   };
   for (const auto& [name, text] : texts) write(settings_dir / name, text_bytes(text));
 

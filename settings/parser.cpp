@@ -66,8 +66,8 @@ void skip_blanks(Parser& p) {
     } else if (byte == '/' && text[i + 1] == '/') {
       // The line feed or zero byte that ends the comment, found by the C
       // library: a byte loop costs 78 thousand instructions more on the
-      // benchmark's 16 KB of comments, strcspn 9 thousand more. strchr finds no line feed when a
-      // zero comes first, and strlen then finds that zero.
+      // benchmark's 16 KB of comments, strcspn 9 thousand more. strchr finds
+      // no line feed when a zero comes first, and strlen then finds that zero.
       const char* comment = reinterpret_cast<const char*>(text + i);
       const char* end = std::strchr(comment, '\n');
       i += end != nullptr ? end - comment : std::strlen(comment);

@@ -1,8 +1,10 @@
-// Writes the worst-case inputs of the benchmark into a directory: a progs.dat
-// of 16384 bytes packed with occurrences of "tag", and three userdefs.cfg of
-// 16383 bytes each. varnel completes a run on every one of them.
+// Writes the worst-case inputs of the benchmark into a directory: two
+// progs.dat of 16384 bytes packed with occurrences of "tag", and three
+// userdefs.cfg of 16383 bytes each. varnel completes a run on every one of them.
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "progs_builder.h"
 
@@ -20,20 +22,19 @@ const char* const kDecoys[] = {
     "tagtag", "Mtag11", "Ltag3", "Ntag", "stag", "ntag", "ltag5", "mtag34", "mtag16", "ltag0",
 };
 
-// 16384 bytes: decoys from the start, then the 42 slots end to end, each slot
-// holding stale "tag" text before its marker. Later markers decide, so the
-// slots at the end are the ones found.
-Bytes dense_progs() {
+// 16384 bytes: `pieces` laid end to end from the start, then the 42 slots end
+// to end, each slot holding stale "tag" text before its marker. Later markers
+// decide, so the slots at the end are the ones found.
+Bytes crowded_progs(const std::vector<std::string>& pieces) {
   std::size_t slots_size = 0;
   for (const SlotId& id : all_slots()) slots_size += capacity_of(id) + 1 + marker_of(id).size();
   std::size_t slots_start = kBound - slots_size;
 
   Bytes bytes = filler(kBound, 11);
-  std::string decoys;
-  for (std::size_t i = 0; decoys.size() < slots_start; ++i)
-    decoys += kDecoys[i % (sizeof kDecoys / sizeof *kDecoys)];
-  decoys.resize(slots_start, 'x');
-  lay_bytes(bytes, 0, decoys);
+  std::string front;
+  for (std::size_t i = 0; front.size() < slots_start; ++i) front += pieces[i % pieces.size()];
+  front.resize(slots_start, 'x');
+  lay_bytes(bytes, 0, front);
 
   std::size_t offset = slots_start;
   for (const SlotId& id : all_slots()) {
@@ -123,12 +124,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string dir = argv[1];
-  Bytes dense = dense_progs();
+  // Decoys and markers of every kind; and nothing but valid message markers,
+  // each overruled by the last, every "tag" one the scan must take.
+  Bytes dense = crowded_progs(std::vector<std::string>(std::begin(kDecoys), std::end(kDecoys)));
+  Bytes markers = crowded_progs({"mtag34"});
   struct {
     const char* name;
     std::string text;
   } outputs[] = {
       {"dense_tags.dat", std::string(dense.begin(), dense.end())},
+      {"dense_markers.dat", std::string(markers.begin(), markers.end())},
       {"many_statements.cfg", many_statements()},
       {"only_comments.cfg", only_comments()},
       {"full_values.cfg", full_values()},

@@ -87,21 +87,23 @@ inline std::size_t next_marker(const unsigned char* bytes, std::size_t length, s
 template <typename Table, typename Named>
 bool name_entry(Table& table, const unsigned char* bytes, std::size_t length, std::size_t q,
                 Named named) {
-  switch (bytes[q - 1]) {
-    case 's': named(table.suicides, kSingleCapacity); return true;
-    case 'n': named(table.motd_lines, kSingleCapacity); return true;
-    case 'l':
-      if (q + 3 >= length || !is_digit_in(bytes[q + 3], '0', '9')) return false;
-      named(table.maps[bytes[q + 3] - '0'], kMapCapacity);
-      return true;
-    case 'm':
-      if (q + 4 >= length || !is_digit_in(bytes[q + 3], '1', '5') ||
-          !is_digit_in(bytes[q + 4], '1', '6'))
-        return false;
-      named(table.motd[bytes[q + 3] - '1'][bytes[q + 4] - '1'], kMotdCapacity);
-      return true;
-    default: return false;
+  unsigned char letter = bytes[q - 1];
+  if (letter == 'm') {
+    if (q + 4 >= length || !is_digit_in(bytes[q + 3], '1', '5') ||
+        !is_digit_in(bytes[q + 4], '1', '6'))
+      return false;
+    named(table.motd[bytes[q + 3] - '1'][bytes[q + 4] - '1'], kMotdCapacity);
+  } else if (letter == 'l') {
+    if (q + 3 >= length || !is_digit_in(bytes[q + 3], '0', '9')) return false;
+    named(table.maps[bytes[q + 3] - '0'], kMapCapacity);
+  } else if (letter == 's') {
+    named(table.suicides, kSingleCapacity);
+  } else if (letter == 'n') {
+    named(table.motd_lines, kSingleCapacity);
+  } else {
+    return false;
   }
+  return true;
 }
 
 constexpr Error kLayoutChanged{"Values would change the slot markers of progs.dat\n"};

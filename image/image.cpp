@@ -57,16 +57,6 @@ inline std::size_t scan_markers(const unsigned char* bytes, std::size_t length, 
     for (unsigned mask = markers(p); mask != 0; mask &= mask - 1)
       if (visit(p + __builtin_ctz(mask))) return p + __builtin_ctz(mask);
   }
-  // The last places: the block that ends with them, its places before p left
-  // out (2.3 thousand instructions fewer than the byte loop over the ends of
-  // the layout check's 42 short scans; without it dense_tags comes to 1.994
-  // times the floor, at its target of 2.0).
-  if (p < end && end >= 17) {
-    std::size_t at = end - 16;
-    for (unsigned mask = markers(at) >> (p - at) << (p - at); mask != 0; mask &= mask - 1)
-      if (visit(at + __builtin_ctz(mask))) return at + __builtin_ctz(mask);
-    return length;
-  }
 #endif
   for (; p < end; ++p)
     if (bytes[p] == 't' && bytes[p + 1] == 'a' && bytes[p + 2] == 'g' &&

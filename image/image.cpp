@@ -34,8 +34,8 @@ inline std::size_t scan_markers(const unsigned char* bytes, std::size_t length, 
   // Sixteen places at a time, every load inside the `length` bytes: a block
   // without a 't' costs one comparison, and only its "tag"s behind a marker
   // letter are visited. Over the 16 KB of the benchmark's images the plain
-  // loop below costs 112 thousand instructions more per run; visiting every
-  // "tag" would cost 25 thousand more on the image crowded with them.
+  // loop below costs 110 to 120 thousand instructions more per run; visiting
+  // every "tag" would cost 25 thousand more on the image crowded with them.
   const __m128i t = _mm_set1_epi8('t'), a = _mm_set1_epi8('a'), g = _mm_set1_epi8('g');
   const __m128i s = _mm_set1_epi8('s'), n = _mm_set1_epi8('n'), l = _mm_set1_epi8('l'),
                 m = _mm_set1_epi8('m');
@@ -165,8 +165,8 @@ Error check_layout(const ProgramImage& image, const SlotTable& found) {
   // reach into a slot can name anything new. Locating the slots again thus
   // gives `found` exactly when every marker still names its slot and none of
   // those occurrences names a slot that `found` lacks or lies behind its
-  // marker. Locating them anew would cost 71 thousand instructions more on
-  // the benchmark's image crowded with "tag", and 7 thousand on the others.
+  // marker. Locating them anew would cost 64 thousand instructions more on
+  // the benchmark's image crowded with "tag", and 5 thousand on the others.
   bool kept =
       check_near(image, found, found.suicides) && check_near(image, found, found.motd_lines);
   for (const std::optional<Slot>& map : found.maps) kept = kept && check_near(image, found, map);

@@ -27,9 +27,20 @@ void print_value(const ProgramImage& image, const Slot& slot) {
   if (slot_byte(image, slot, length) != 0) std::fputs(" unterminated", stdout);
 }
 
+namespace {
+
+// The bytes the game reads from the slot: up to its first zero, or all of its
+// capacity + 1 bytes when none of them is zero.
+std::size_t read_length(const ProgramImage& image, const Slot& slot) {
+  std::size_t length = slot_length(image, slot);
+  return slot_byte(image, slot, length) == 0 ? length : length + 1;
+}
+
+}  // namespace
+
 bool value_differs(const ProgramImage& before, const ProgramImage& after, const Slot& slot) {
-  std::size_t length = slot_length(before, slot);
-  if (length != slot_length(after, slot)) return true;
+  std::size_t length = read_length(before, slot);
+  if (length != read_length(after, slot)) return true;
   for (std::size_t i = 0; i < length; ++i)
     if (slot_byte(before, slot, i) != slot_byte(after, slot, i)) return true;
   return false;

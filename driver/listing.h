@@ -37,5 +37,6 @@ void print_slot_head(const char* variable, const Slot& slot);
 /// full slot without its zero.
 void print_value(const ProgramImage& image, const Slot& slot);
 
-/// True when the slot's text (up to its zero) differs between the two images.
+/// True when what the game reads from the slot (its bytes up to its zero, or
+/// all capacity + 1 of them without one) differs between the two images.
 bool value_differs(const ProgramImage& before, const ProgramImage& after, const Slot& slot);

@@ -1,4 +1,4 @@
-// Loading the start of a file into a fixed buffer.
+// Opening and loading the start of a file into a fixed buffer.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,15 @@ struct Loaded {
   std::FILE* stream;
   std::size_t count;
 };
+
+/// Makes every closed standard stream the null device, so that no file the
+/// program opens can take its place; false when that cannot be done.
+bool guard_standard_streams();
+
+/// Opens `path` with the stream mode `mode` ("rb" or "r+b") when it is a
+/// regular file (a symbolic link counts as what it points at); nullptr when
+/// it cannot be opened or is anything else. Never blocks on a FIFO.
+std::FILE* open_regular(const char* path, const char* mode);
 
 /// Opens `path` for update in binary mode, prints "Reading %s...\n" and reads
 /// at most kLoadBound bytes into the all-zero `buffer` (of at least that

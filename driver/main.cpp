@@ -63,6 +63,7 @@ void load_settings(SettingsText& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!guard_standard_streams()) fail("Cannot open %s\n", "/dev/null");
   // An argument that asks about the tool opens nothing, and an unknown one
   // ends the run before the banner: no command line but the plain one or a
   // known option can rewrite a file.
@@ -100,7 +101,9 @@ int main(int argc, char** argv) {
   }
 
   std::fputs("Writing progs.dat...\n", stdout);
+  // Output that cannot be written ends the run before the write, not after.
+  check_output();
   if (!write_back(image)) fail("Cannot write %s\n", kProgramFile);
-  std::fputs("Done.\n", stdout);
+  print_text("Done.\n");
   return 0;
 }

@@ -38,6 +38,7 @@ void print_slot(const char* variable, const std::optional<Slot>& slot) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!guard_standard_streams()) fail("Cannot open %s\n", "/dev/null");
   if (argc > 2) fail("Too many arguments\n" USAGE);
   if (argc == 2 && asks_for_help(argv[1])) {
     print_text(kHelp);
@@ -50,7 +51,7 @@ int main(int argc, char** argv) {
   const char* path = argc == 2 ? argv[1] : kProgramFile;
 
   // "rb": the file is never opened for writing, so it cannot change.
-  std::FILE* stream = std::fopen(path, "rb");
+  std::FILE* stream = open_regular(path, "rb");
   if (stream == nullptr) fail("Cannot open %s\n", path);
   image.count = read_bounded(stream, path, image.bytes);
   std::fclose(stream);

@@ -64,6 +64,10 @@ TEST(DryRun, ListsWhatTheRunChangesAndFailsWhereItFails) {
   Progs stocked = sample_progs();
   Progs s_in_front = complete_progs();
   s_in_front.bytes[s_in_front.offsets[12 + 3 * 6 + 1] - 1] = 's';  // before row 4 of variant 2
+  // Full slots without a zero, whose characters the run writes again and ends.
+  Progs unterminated = complete_progs();
+  lay_bytes(unterminated.bytes, unterminated.offsets[0], "3X");
+  lay_bytes(unterminated.bytes, unterminated.offsets[2], "abcdefghijklmnoX");
   Progs incomplete = complete_progs();
   incomplete.bytes[incomplete.offsets[41] + 41] = 'X';  // the marker of row 5, variant 6
   const std::string forty =
@@ -80,6 +84,7 @@ TEST(DryRun, ListsWhatTheRunChangesAndFailsWhereItFails) {
       {"escapes and bytes that are not printable", plain,
        "USER_MAP1 = \"a\\\"b\\\\c\";\nUSER_MOTD1_1 = \"\xC8\x0E\t\";\nNUM_USER_MOTD_LINES = "
        "\"2\";\n"},
+      {"slots that the run only terminates", unterminated, "USER_MAP0 = \"abcdefghijklmno\";\n"},
       // Failing runs.
       {"a syntax error", plain, "USER_MAP1 = \"dm1\" ;\n"},
       {"a bad line count", plain, "NUM_USER_MOTD_LINES = \"7\";\n"},

@@ -2,10 +2,9 @@
 // its errors, and that the file is never changed.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -215,9 +214,11 @@ TEST(Slots, ErrorsAreReportedWithStatusOne) {
 
 TEST(Slots, AFileThatCannotBeReadIsReported) {
   if (runs_under_runner() && !runner_runs_linux())
-    GTEST_SKIP() << "a directory read as a file is a Linux matter";
+    GTEST_SKIP() << "/proc/self/mem is the memory of the Linux process that opens it, here "
+                    "the runner's, not the tool's";
+  // A regular file whose first read fails with EIO.
   TempDir dir;
-  ::mkdir(dir.file("progs.dat").c_str(), 0777);
+  ASSERT_EQ(symlink("/proc/self/mem", dir.file("progs.dat").c_str()), 0);
   RunResult result = run_slots(dir.path);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
@@ -238,20 +239,6 @@ TEST(Slots, AReadOnlyFileIsListed) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.out, listing(progs.bytes, progs.offsets));
   EXPECT_EQ(untouched(dir.file("progs.dat"), progs.bytes), "");
-}
-
-TEST(Slots, AListingThatCannotBeWrittenIsReported) {
-  if (runs_under_runner() && !runner_runs_linux()) GTEST_SKIP() << "/dev/full is a Linux device";
-  TempDir dir;
-  write_file(dir.file("progs.dat"), complete_progs().bytes);
-  std::string command = "cd '" + dir.path + "' && " + tool_from_env("VARNEL_RUNNER") + " '" +
-                        tool_from_env("VARNEL_SLOTS_BIN") + "' >/dev/full 2>'" + dir.file("err") +
-                        "'";
-  int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  Bytes err = read_file(dir.file("err"));
-  EXPECT_EQ(std::string(err.begin(), err.end()), "Error: Cannot write standard output\n");
 }
 
 }  // namespace

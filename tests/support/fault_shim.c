@@ -1,5 +1,5 @@
 // Preloaded into varnel by the fault tests: every file the tool opens becomes
-// a stream whose calls to the file (its open, and each read, write,
+// a stream (at fdopen) whose calls to the file (its open, and each read, write,
 // repositioning and close that the C library makes beneath fread, fwrite,
 // fseek, fflush and fclose) reach the real file through its system calls,
 // are counted, and are logged; a chosen one of them fails for real, and the
@@ -118,26 +118,30 @@ static int file_close(void* cookie) {
   return status;
 }
 
-// The tool opens its files for reading, "rb" or "r+b"; anything else goes to
-// the C library's own fopen.
-FILE* fopen(const char* path, const char* mode) {
+// The tool opens each file it reads as a descriptor and makes it a stream,
+// "rb" or "r+b"; anything else goes to the C library's own fdopen. A struck
+// open makes no stream, and the tool closes the descriptor.
+FILE* fdopen(int fd, const char* mode) {
   if (mode[0] != 'r' || opened == kFiles) {
-    FILE* (*next)(const char*, const char*);
-    void* found = dlsym(RTLD_NEXT, "fopen");
+    FILE* (*next)(int, const char*);
+    void* found = dlsym(RTLD_NEXT, "fdopen");
     if (found == NULL) abort();
     memcpy(&next, &found, sizeof next);
-    return next(path, mode);
+    return next(fd, mode);
   }
-  const char* slash = strrchr(path, '/');
-  const char* name = slash != NULL ? slash + 1 : path;
+  static char paths[kFiles][4096];
+  char link[64];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  ssize_t length = readlink(link, paths[opened], sizeof paths[opened] - 1);
+  paths[opened][length > 0 ? length : 0] = 0;
+  const char* slash = strrchr(paths[opened], '/');
+  const char* name = slash != NULL ? slash + 1 : paths[opened];
   if (strikes("open", name)) {
     logged(0);
     errno = EACCES;
     return NULL;
   }
   logged(0);
-  int fd = open(path, strchr(mode, '+') != NULL ? O_RDWR : O_RDONLY);
-  if (fd < 0) return NULL;
   struct File* file = &files[opened++];
   file->fd = fd;
   file->name = name;

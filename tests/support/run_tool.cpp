@@ -160,13 +160,19 @@ RunResult run_once(const std::string& dir, const RunOptions& options) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int out = options.out_to.empty() ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666)
+                                     : open(options.out_to.c_str(), O_WRONLY);
     int err = options.combined ? out : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     int in = open("/dev/null", O_RDONLY);
     if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    for (int fd : {in, out, err})
+      if (fd > 2) close(fd);
+    for (int fd : options.closed) close(fd);
+    // A tool blocked for good (on a FIFO, say) ends the test instead of hanging it.
+    alarm(60);
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -174,7 +180,7 @@ RunResult run_once(const std::string& dir, const RunOptions& options) {
   if (waitpid(pid, &wait_status, 0) != pid) throw std::runtime_error("waitpid failed");
   RunResult result;
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  result.out = slurp(out_path);
+  result.out = options.out_to.empty() ? slurp(out_path) : "";
   result.err = options.combined ? "" : slurp(err_path);
   if (is_windows_program(binary) && !options.console_line_ends) {
     result.out = as_written(result.out);

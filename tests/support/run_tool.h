@@ -36,6 +36,8 @@ struct RunOptions {
   std::vector<std::string> environment;        ///< NAME=value entries; each replaces its namesake
   const char* binary_variable = "VARNEL_BIN";  ///< environment variable naming the program
   bool console_line_ends = false;  ///< keep the CR LF that a Windows program's console gets
+  std::vector<int> closed;         ///< standard descriptors (0, 1, 2) the program starts without
+  std::string out_to;              ///< a file for standard output instead of `out`, e.g. /dev/full
 };
 
 struct RunResult {
@@ -45,7 +47,8 @@ struct RunResult {
 };
 
 /// Runs the program named by `options.binary_variable` (through VARNEL_RUNNER
-/// when set) in `dir`. The console streams of a Windows program (.exe) come
+/// when set) in `dir`; a program still running after a minute is killed
+/// (status -1). The console streams of a Windows program (.exe) come
 /// back with LF for its CR LF, as the program wrote them.
 RunResult run_varnel(const std::string& dir, const RunOptions& options = {});
 

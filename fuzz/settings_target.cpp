@@ -11,9 +11,8 @@ namespace {
 
 Bytes complete_image() {
   Progs progs = complete_progs(2048, 16, 3, 11);
-  const std::size_t map3 = 2 + 3, row1_variant1 = 12;  // entries in all_slots() order
-  lay_bytes(progs.bytes, progs.offsets[map3] - 1, "n");
-  lay_bytes(progs.bytes, progs.offsets[row1_variant1] - 1, "l");
+  lay_bytes(progs.bytes, progs.offsets[map_slot(3)] - 1, "n");
+  lay_bytes(progs.bytes, progs.offsets[motd_slot(1, 1)] - 1, "l");
   return progs.bytes;
 }
 

@@ -1,44 +1,21 @@
 // Building synthetic progs.dat images.
 #include "progs_builder.h"
 
+#include <cstring>
 #include <stdexcept>
 
-std::size_t capacity_of(const SlotId& id) {
-  switch (id.letter) {
-    case 'l': return 15;
-    case 'm': return 40;
-    default: return 1;
-  }
+int row_of(std::size_t slot) {
+  return slot >= motd_slot(1, 1) ? static_cast<int>(slot - motd_slot(1, 1)) / kMotdVariants + 1 : 0;
 }
 
-std::string marker_of(const SlotId& id) {
-  std::string marker = std::string(1, id.letter) + "tag";
-  if (id.letter == 'l') marker += char('0' + id.index);
-  if (id.letter == 'm') marker += std::string{char('0' + id.index), char('0' + id.variant)};
-  return marker;
+int variant_of(std::size_t slot) {
+  return slot >= motd_slot(1, 1) ? static_cast<int>(slot - motd_slot(1, 1)) % kMotdVariants + 1 : 0;
 }
 
-std::string variable_of(const SlotId& id) {
-  switch (id.letter) {
-    case 's': return "MAX_SUICIDES";
-    case 'n': return "NUM_USER_MOTD_LINES";
-    case 'l': return "USER_MAP" + std::to_string(id.index);
-    default: return "USER_MOTD" + std::to_string(id.index) + "_" + std::to_string(id.variant);
-  }
-}
-
-const std::array<SlotId, 42>& all_slots() {
-  static const std::array<SlotId, 42> slots = [] {
-    std::array<SlotId, 42> list{};
-    std::size_t i = 0;
-    list[i++] = {'s'};
-    list[i++] = {'n'};
-    for (int d = 0; d < 10; ++d) list[i++] = {'l', d};
-    for (int r = 1; r <= 5; ++r)
-      for (int v = 1; v <= 6; ++v) list[i++] = {'m', r, v};
-    return list;
-  }();
-  return slots;
+int map_of(std::size_t slot) {
+  return slot >= map_slot(0) && slot < map_slot(0) + kMapCount
+             ? static_cast<int>(slot - map_slot(0))
+             : -1;
 }
 
 Bytes filler(std::size_t size, unsigned seed) {
@@ -58,30 +35,28 @@ void lay_bytes(Bytes& bytes, std::size_t offset, const std::string& text) {
     bytes[offset + i] = static_cast<unsigned char>(text[i]);
 }
 
-void lay_marker(Bytes& bytes, const SlotId& id, std::size_t slot_offset) {
-  lay_bytes(bytes, slot_offset + capacity_of(id) + 1, marker_of(id));
+void lay_marker(Bytes& bytes, std::size_t slot, std::size_t slot_offset) {
+  lay_bytes(bytes, slot_offset + kSlots[slot].capacity + 1, kSlots[slot].marker);
 }
 
 Progs complete_progs(std::size_t size, std::size_t first, std::size_t gap, unsigned seed) {
   Progs progs{filler(size, seed), {}};
   std::size_t offset = first;
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    progs.offsets[i] = offset;
-    lay_marker(progs.bytes, id, offset);
-    offset += capacity_of(id) + 1 + marker_of(id).size() + gap;
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    progs.offsets[slot] = offset;
+    lay_marker(progs.bytes, slot, offset);
+    offset += kSlots[slot].capacity + 1 + std::strlen(kSlots[slot].marker) + gap;
   }
   if (progs.bytes.size() > size) throw std::length_error("slots do not fit the image");
   return progs;
 }
 
 void lay_stock_texts(Progs& progs) {
-  for (std::size_t i = 0; i < progs.offsets.size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    std::string stock = id.letter == 'l'   ? "dm" + std::to_string(id.index + 1)
-                        : id.letter == 'm' ? "stock line " + std::to_string(id.index)
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    std::string stock = map_of(slot) >= 0  ? "dm" + std::to_string(map_of(slot) + 1)
+                        : row_of(slot) > 0 ? "stock line " + std::to_string(row_of(slot))
                                            : "2";
-    lay_bytes(progs.bytes, progs.offsets[i], stock + '\0');
+    lay_bytes(progs.bytes, progs.offsets[slot], stock + '\0');
   }
 }
 

@@ -1,5 +1,6 @@
 // The one builder of progs.dat images for every test and for the sample:
-// filler bytes with the 42 slot markers laid at chosen offsets.
+// filler bytes with the 42 slot markers of the slot table laid at chosen
+// offsets. Slots are named by their index in kSlots.
 #pragma once
 
 #include <array>
@@ -7,44 +8,34 @@
 #include <string>
 #include <vector>
 
+#include "core/slot_table.h"
+
 using Bytes = std::vector<unsigned char>;
 
-/// A slot named by its marker: letter 's', 'n', 'l' (index 0..9) or 'm'
-/// (index = row 1..5, variant 1..6).
-struct SlotId {
-  char letter;
-  int index = 0;
-  int variant = 0;
-};
+/// The row (1 to 5) of a message slot, 0 for any other slot.
+int row_of(std::size_t slot);
 
-/// Characters the slot holds, not counting its zero: 1, 15 or 40.
-std::size_t capacity_of(const SlotId& id);
+/// The variant (1 to 6) of a message slot, 0 for any other slot.
+int variant_of(std::size_t slot);
 
-/// The marker text, e.g. "stag", "ltag3", "mtag25".
-std::string marker_of(const SlotId& id);
-
-/// The userdefs.cfg variable that fills the slot, e.g. "USER_MOTD2_5".
-std::string variable_of(const SlotId& id);
-
-/// All 42 slots in slot-table order: suicides, line count, maps 0..9, then
-/// messages row by row, variants 1..6 within a row.
-const std::array<SlotId, 42>& all_slots();
+/// The map (0 to 9) of a map slot, -1 for any other slot.
+int map_of(std::size_t slot);
 
 /// `size` bytes of every value but 't', so that the filler holds no "tag".
 Bytes filler(std::size_t size, unsigned seed = 1);
 
-/// Writes the marker of `id` right behind a slot that begins at `slot_offset`.
-void lay_marker(Bytes& bytes, const SlotId& id, std::size_t slot_offset);
+/// Writes the marker of `slot` right behind a slot that begins at `slot_offset`.
+void lay_marker(Bytes& bytes, std::size_t slot, std::size_t slot_offset);
 
 /// Writes `text` at `offset`, growing the image when needed.
 void lay_bytes(Bytes& bytes, std::size_t offset, const std::string& text);
 
 /// An image of `size` bytes holding all 42 slots, the first at `first` and
-/// each next one `gap` bytes behind the previous marker; `offsets` in
-/// all_slots() order.
+/// each next one `gap` bytes behind the previous marker; `offsets` in the
+/// order of kSlots.
 struct Progs {
   Bytes bytes;
-  std::array<std::size_t, 42> offsets;
+  std::array<std::size_t, kSlotCount> offsets;
 };
 Progs complete_progs(std::size_t size = 4096, std::size_t first = 100, std::size_t gap = 5,
                      unsigned seed = 1);

@@ -3,13 +3,12 @@
 
 #include <cstring>
 
-#include "image/image.h"
+#include "core/image.h"
 #include "progs_builder.h"
 
-/// Copies at most kLoadBound bytes into `image`, zero behind them, no stream.
+/// Copies at most kLoadBound bytes into `image`, zero behind them.
 inline void load_image(ProgramImage& image, const Bytes& bytes) {
   std::memset(image.bytes, 0, sizeof image.bytes);
   image.count = bytes.size() < kLoadBound ? bytes.size() : kLoadBound;
   if (image.count > 0) std::memcpy(image.bytes, bytes.data(), image.count);
-  image.stream = nullptr;
 }

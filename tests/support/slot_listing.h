@@ -8,20 +8,20 @@
 #include "progs_builder.h"
 
 /// "USER_MAP3            1608 15  ": the variable, the offset and the capacity.
-inline std::string slot_head(const SlotId& id, std::size_t offset) {
+inline std::string slot_head(std::size_t slot, std::size_t offset) {
   char head[64];
-  std::snprintf(head, sizeof head, "%-19s %5zu %2zu  ", variable_of(id).c_str(), offset,
-                capacity_of(id));
+  std::snprintf(head, sizeof head, "%-19s %5zu %2zu  ", kSlots[slot].variable, offset,
+                kSlots[slot].capacity);
   return head;
 }
 
-/// The value of the slot `id` at `offset` of `bytes` as listed: between double
+/// The value of `slot` at `offset` of `bytes` as listed: between double
 /// quotes, \" \\ \n and \xNN for the bytes that need them, " unterminated"
 /// behind a full slot without its zero.
-inline std::string shown_value(const Bytes& bytes, const SlotId& id, std::size_t offset) {
+inline std::string shown_value(const Bytes& bytes, std::size_t slot, std::size_t offset) {
   std::string shown = "\"";
   std::size_t length = 0;
-  while (length < capacity_of(id) && bytes[offset + length] != 0) {
+  while (length < kSlots[slot].capacity && bytes[offset + length] != 0) {
     unsigned char byte = bytes[offset + length++];
     char escaped[8];
     if (byte == '"' || byte == '\\')

@@ -4,16 +4,17 @@
 
 #include <cstddef>
 
-#include "image/image.h"
+#include "core/error.h"
+#include "core/image.h"
 
 /// The settings file, by its name in the current directory.
 inline constexpr const char* kSettingsFile = "userdefs.cfg";
 
 /// Zero bytes behind the loaded text that the parser may read: a value left
-/// open at the end reads up to its capacity (40) past the terminating zero,
-/// and a name is compared over its whole length (at most 19 bytes), so no
+/// open at the end reads up to its capacity past the terminating zero, so no
 /// read of the parse needs a test of the buffer's end.
 inline constexpr std::size_t kTextSlack = 64;
+static_assert(kTextSlack > kLargestCapacity + 2, "a value left open reads its capacity and more");
 
 /// At most kLoadBound - 1 bytes of userdefs.cfg, a terminating zero, zeros after it.
 struct SettingsText {
@@ -24,8 +25,8 @@ struct SettingsText {
 /// full buffer gives way to it.
 void terminate_settings(SettingsText& text, std::size_t loaded);
 
-/// Stores the defaults: "3" in suicides, "0" in the line count, every message
-/// and map slot emptied by its first byte.
+/// Stores every slot's default from the slot table: "3" in MAX_SUICIDES, "0"
+/// in the line count, every map and message slot emptied by its first byte.
 void reset_slots(ProgramImage& image, const SlotTable& table);
 
 /// Resets the slots, then stores each statement's value in its slot as soon as

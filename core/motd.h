@@ -2,7 +2,8 @@
 // final rows, and the number of rows in use stored in the line-count slot.
 #pragma once
 
-#include "image/image.h"
+#include "core/error.h"
+#include "core/image.h"
 
 /// Checks NUM_USER_MOTD_LINES, installs the built-in help line for "0", moves
 /// every variant's lines into their final rows with a line feed appended and

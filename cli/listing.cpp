@@ -1,5 +1,5 @@
 // Printing slots and their values.
-#include "driver/listing.h"
+#include "cli/listing.h"
 
 #include <cstdio>
 

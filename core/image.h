@@ -1,12 +1,12 @@
-// The program image: the in-memory copy of the start of progs.dat, the tagged
-// slots inside it, and the one way of reading and writing a slot's bytes.
+// The program image: the in-memory copy of the start of progs.dat, where its
+// slots lie, and the one way of reading and writing a slot's bytes.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
-#include <optional>
+#include <cstdint>
 
-#include "image/error.h"
+#include "core/error.h"
+#include "core/slot_table.h"
 
 /// The most bytes read from either file; also the size of the image.
 inline constexpr std::size_t kLoadBound = 16384;
@@ -14,43 +14,38 @@ inline constexpr std::size_t kLoadBound = 16384;
 /// The program file, by its name in the current directory.
 inline constexpr const char* kProgramFile = "progs.dat";
 
-/// The first bytes of progs.dat exactly as stored, and the update stream on it.
+/// The first bytes of progs.dat exactly as stored.
 struct ProgramImage {
   unsigned char bytes[kLoadBound];  ///< bytes from `count` on are zero
   std::size_t count;                ///< file bytes held, 0 to kLoadBound
-  std::FILE* stream;                ///< open from loading until write_back
 };
+
+/// Where a slot stands for its offset when no marker names it.
+inline constexpr std::size_t kAbsent = SIZE_MAX;
 
 /// A string field inside the image: `capacity` characters and a zero,
 /// followed at once by its marker.
 struct Slot {
-  std::size_t offset;
-  std::size_t capacity;
+  std::size_t offset = kAbsent;
+  std::size_t capacity = 0;
   bool operator==(const Slot&) const = default;
 };
 
-inline constexpr std::size_t kMapCount = 10;
-inline constexpr int kMotdRows = 5;
-inline constexpr int kMotdVariants = 6;
-
-/// Where the 42 slots lie; each entry absent until a marker names it.
+/// Where the 42 slots lie, in the order of kSlots.
 struct SlotTable {
-  std::optional<Slot> suicides;
-  std::optional<Slot> motd_lines;
-  std::optional<Slot> maps[kMapCount];
-  std::optional<Slot> motd[kMotdRows][kMotdVariants];  ///< [row - 1][variant - 1]
+  Slot slots[kSlotCount];
   bool operator==(const SlotTable&) const = default;
 };
 
-/// The letter of the slot marker that "tag" at `q` (at least 1) completes,
-/// its letter and digits all read inside `length` bytes; 0 when it names no
-/// slot.
-unsigned char marker_letter(const unsigned char* bytes, std::size_t length, std::size_t q);
+/// The smallest offset p >= `start` at which the image holds "tag", or
+/// kAbsent when there is none.
+std::size_t find_marker(const ProgramImage& image, std::size_t start);
 
-/// Fills `table` in one forward pass; the highest valid marker of a slot decides.
+/// Fills `table` in one forward pass over the image; where several markers
+/// name one slot, the one at the highest offset decides.
 void locate_slots(const ProgramImage& image, SlotTable& table);
 
-/// True when all 42 entries of `table` are present.
+/// True when all 42 slots of `table` are present.
 bool slots_complete(const SlotTable& table);
 
 /// The one message for a progs.dat that lacks any slot; no line feed at its end.
@@ -58,8 +53,7 @@ inline constexpr const char* kVersionMessage =
     "Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 and up.";
 
 /// An error unless locating the slots of the filled image gives `found`
-/// again, so that no run ever moves or damages a slot; since `found` was
-/// located, only the bytes of its slots and of their markers may have changed.
+/// again, so that no run ever moves or damages a slot.
 Error check_layout(const ProgramImage& image, const SlotTable& found);
 
 /// Writes `byte` at `index` of `slot`; an index past the slot's zero byte
@@ -74,14 +68,10 @@ inline void put_slot_byte(ProgramImage& image, const Slot& slot, std::size_t ind
 void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text,
                 std::size_t length);
 
-/// The byte at `index` of `slot`.
+/// The byte at `index` of `slot`; 0 past its capacity + 1 bytes.
 inline unsigned char slot_byte(const ProgramImage& image, const Slot& slot, std::size_t index) {
   return index <= slot.capacity ? image.bytes[slot.offset + index] : 0;
 }
 
 /// Length of the slot's text: characters before its first zero, at most capacity.
 std::size_t slot_length(const ProgramImage& image, const Slot& slot);
-
-/// Writes the image's `count` bytes over the start of progs.dat and closes it;
-/// false when repositioning, writing or closing failed.
-bool write_back(ProgramImage& image);

@@ -1,7 +1,7 @@
 // Laying out the message rows for NUM_USER_MOTD_LINES "0" to "5".
-#include <cstddef>
+#include "core/motd.h"
 
-#include "motd/motd.h"
+#include <cstddef>
 
 namespace {
 
@@ -52,17 +52,14 @@ constexpr Layout kLayouts[] = {
 };
 
 const Slot& row_slot(const SlotTable& table, int row, int variant) {
-  return *table.motd[row - 1][variant - 1];
+  return table.slots[motd_slot(row, variant)];
 }
 
 // Writes the `length` characters of the source row and a line feed into the
-// target row; the source is read byte by byte ahead of each write, so that
-// slots the file lays over each other take the same bytes on every run. A
-// row that stays where it stands is only extended (11 thousand instructions
-// fewer for the sample's thirty rows under "5").
+// target row. The source is read byte by byte ahead of each write, so that
+// slots the file lays over each other take the same bytes on every run.
 void move_line(ProgramImage& image, const Slot& from, std::size_t length, const Slot& to) {
-  if (&from != &to)
-    for (std::size_t i = 0; i < length; ++i) put_slot_byte(image, to, i, slot_byte(image, from, i));
+  for (std::size_t i = 0; i < length; ++i) put_slot_byte(image, to, i, slot_byte(image, from, i));
   put_slot_byte(image, to, length, '\n');
   put_slot_byte(image, to, length + 1, 0);
 }
@@ -70,15 +67,14 @@ void move_line(ProgramImage& image, const Slot& from, std::size_t length, const 
 }  // namespace
 
 Error arrange_motd(ProgramImage& image, const SlotTable& table) {
-  const Slot& count_slot = *table.motd_lines;
+  const Slot& count_slot = table.slots[kLineCount];
   unsigned char n = slot_byte(image, count_slot, 0);
-  if (n < '0' || n > '5') return {"Bad NUM_USER_MOTD_LINES\n"};
+  if (n < '0' || n > '5') return make_error("Bad NUM_USER_MOTD_LINES\n");
   int lines = n - '0';
 
-  // The lengths of the lines that move, rows 1 to n as they stand now, taken
-  // once for both uses (3.9 thousand instructions fewer on the sample). A full
-  // 40-character line has no room for its line feed: refuse the run before
-  // anything moves rather than write into the marker behind the slot.
+  // The lengths of the lines that move, rows 1 to n as they stand before any
+  // move. A full 40-character line has no room for its line feed: refuse the
+  // run before anything moves rather than write into the marker behind it.
   std::size_t lengths[kMotdRows][kMotdVariants] = {};
   for (int row = 1; row <= lines; ++row)
     for (int variant = 1; variant <= kMotdVariants; ++variant) {
@@ -86,7 +82,8 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
       std::size_t& length = lengths[row - 1][variant - 1];
       length = slot_length(image, slot);
       if (length >= slot.capacity)
-        return {"USER_MOTD%c_%c is longer than 39 characters\n", '0' + row, '0' + variant};
+        return make_error("USER_MOTD%c_%c is longer than 39 characters\n", '0' + row,
+                          '0' + variant);
     }
 
   if (lines == 0)

@@ -1,0 +1,90 @@
+// Files and standard streams: opening only regular files, the bounded loader
+// shared by both input files, the write back into progs.dat, and the exit on
+// an error.
+#include "cli/io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#ifndef O_BINARY
+#define O_BINARY 0  // no text mode to turn off outside Windows
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0  // no FIFO in a Windows directory
+#endif
+
+bool guard_standard_streams() {
+#if !defined(_WIN32)
+  // An open gives the lowest free descriptor: with 0 .. fd - 1 open, a closed
+  // fd is taken by the null device itself.
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) != fd) return false;
+#endif
+  // The Windows C runtime keeps descriptors 0 to 2 for the standard streams
+  // even when a stream has no handle, so no file it opens can stand in for one.
+  return true;
+}
+
+Error open_regular(const char* path, const char* mode, std::FILE*& stream) {
+  // Not blocking: opening a FIFO for reading would wait for a writer. Only a
+  // regular file is read; a FIFO, device or directory is refused before a byte
+  // is read from it.
+  int flags = (std::strchr(mode, '+') != nullptr ? O_RDWR : O_RDONLY) | O_BINARY | O_NONBLOCK;
+  int fd = open(path, flags);
+  stream = nullptr;
+  struct stat status;
+  if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) stream = fdopen(fd, mode);
+  if (stream != nullptr) return {};
+  if (fd >= 0) close(fd);
+  return make_error("Cannot open %s\n", path);
+}
+
+Error read_bounded(std::FILE* stream, const char* path, unsigned char* buffer, std::size_t& count) {
+  // Every byte value is data: only end of input or the bound ends the read.
+  count = std::fread(buffer, 1, kLoadBound, stream);
+  // A read error must not pass for a shorter file.
+  if (std::ferror(stream)) return make_error("Cannot read %s\n", path);
+  return {};
+}
+
+Error load_bounded(const char* path, unsigned char* buffer, std::size_t& count,
+                   std::FILE*& stream) {
+  // "r+b": the file must exist and be writable, and no byte is translated.
+  if (Error error = open_regular(path, "r+b", stream)) return error;
+  std::printf("Reading %s...\n", path);
+  return read_bounded(stream, path, buffer, count);
+}
+
+Error write_back(std::FILE* stream, const ProgramImage& image) {
+  // A stream that has been read must be repositioned before it is written to.
+  // When a write into the file fails, the stream drops what it could not
+  // write and writes nothing more of the block, nor at its close: the file
+  // then holds the new bytes up to the failure and the old ones behind it,
+  // each at its own offset, and every marker in place.
+  bool written = std::fseek(stream, 0, SEEK_SET) == 0 &&
+                 std::fwrite(image.bytes, 1, image.count, stream) == image.count;
+  // The bytes still buffered reach the file at the close, which reports a
+  // failure to write them as its own.
+  bool closed = std::fclose(stream) == 0;
+  if (written && closed) return {};
+  return make_error("Cannot write %s\n", kProgramFile);
+}
+
+Error flush_output() {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
+  return make_error("Cannot write standard output\n");
+}
+
+void fail(const Error& error) {
+  // Progress lines already printed must come before the error when both
+  // streams go to one file.
+  std::fflush(stdout);
+  std::fputs("Error: ", stderr);
+  std::fputs(error.text, stderr);
+  std::exit(1);
+}

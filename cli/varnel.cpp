@@ -1,0 +1,114 @@
+// varnel: fills the text slots of progs.dat from userdefs.cfg. main is the
+// run, step by step.
+#include <cstdio>
+#include <cstring>
+
+#include "cli/io.h"
+#include "cli/listing.h"
+#include "cli/options.h"
+#include "core/fill.h"
+
+namespace {
+
+#define USAGE "Usage: varnel [--dry-run | --help | --version]\n"
+
+constexpr const char* kHelp = USAGE
+    "Fills the text slots of progs.dat from userdefs.cfg, both in the current\n"
+    "directory: run it in the game server's game directory. Every statement of\n"
+    "userdefs.cfg is checked before a byte is written; when anything is wrong,\n"
+    "progs.dat is left as it was.\n"
+    "\n"
+    "  -n, --dry-run  show which slots a run would change, and write nothing\n"
+    "  -h, --help     show this help (also /?)\n"
+    "      --version  show the version\n";
+
+enum class Mode { kRun, kDryRun, kHelp, kVersion };
+
+// Run-wide state: fixed in size, zero before the run, never on the heap.
+ProgramImage image;
+ProgramImage loaded;  // for a dry run, progs.dat as read
+SettingsText settings;
+SlotTable table;
+
+// No command line but the plain one or a known option can run: an unknown
+// argument (a path to another progs.dat, say) ends the program before anything
+// is opened.
+Error read_command(int argc, char** argv, Mode& mode) {
+  mode = Mode::kRun;
+  if (argc > 2) return make_error("Too many arguments\n" USAGE);
+  if (argc < 2) return {};
+  const char* argument = argv[1];
+  if (asks_for_help(argument))
+    mode = Mode::kHelp;
+  else if (asks_for_version(argument))
+    mode = Mode::kVersion;
+  else if (std::strcmp(argument, "-n") == 0 || std::strcmp(argument, "--dry-run") == 0)
+    mode = Mode::kDryRun;
+  else
+    return make_error("Unknown argument %s\n" USAGE, argument);
+  return {};
+}
+
+// The dry run's report in place of the write: every slot whose value the run
+// changes, its value now and after, and how many there are.
+void report_changes() {
+  std::size_t changes = 0;
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    const Slot& where = table.slots[slot];
+    if (!value_differs(loaded, image, where)) continue;
+    print_slot_head(kSlots[slot].variable, where);
+    print_value(loaded, where);
+    std::fputs(" -> ", stdout);
+    print_value(image, where);
+    std::putchar('\n');
+    ++changes;
+  }
+  if (changes == 0)
+    std::fputs("No slot would change; nothing written.\n", stdout);
+  else
+    std::printf("%zu slot%s would change; nothing written.\n", changes, changes == 1 ? "" : "s");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!guard_standard_streams()) fail(make_error("Cannot open %s\n", "/dev/null"));
+  Mode mode;
+  if (Error error = read_command(argc, argv, mode)) fail(error);
+  if (mode == Mode::kHelp || mode == Mode::kVersion) {
+    std::fputs(mode == Mode::kHelp ? kHelp : "varnel " VARNEL_VERSION "\n", stdout);
+    if (Error error = flush_output()) fail(error);
+    return 0;
+  }
+
+  std::fputs("*** Running varnel ***\n", stdout);
+  std::FILE* progs;
+  if (Error error = load_bounded(kProgramFile, image.bytes, image.count, progs)) fail(error);
+  locate_slots(image, table);
+  if (!slots_complete(table)) fail(make_error("%s", kVersionMessage));
+
+  std::FILE* user;
+  std::size_t user_count;
+  if (Error error = load_bounded(kSettingsFile, settings.bytes, user_count, user)) fail(error);
+  std::fclose(user);  // only read: its close can lose nothing
+  terminate_settings(settings, user_count);
+
+  if (mode == Mode::kDryRun) loaded = image;
+  if (Error error = fill_slots(settings, table, image)) fail(error);
+
+  if (mode == Mode::kDryRun) {
+    // Opened for update as a run opens it, and closed without a byte written:
+    // progs.dat keeps its bytes and its modification time.
+    std::fclose(progs);
+    report_changes();
+    if (Error error = flush_output()) fail(error);
+    return 0;
+  }
+  std::fputs("Writing progs.dat...\n", stdout);
+  // Output that cannot be written ends the run before the write, not after.
+  if (Error error = flush_output()) fail(error);
+  if (Error error = write_back(progs, image)) fail(error);
+  std::fputs("Done.\n", stdout);
+  if (Error error = flush_output()) fail(error);
+  return 0;
+}

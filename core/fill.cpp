@@ -1,0 +1,10 @@
+// The in-memory steps of a run, in the order every run takes them.
+#include "core/fill.h"
+
+#include "core/motd.h"
+
+Error fill_slots(const SettingsText& settings, const SlotTable& table, ProgramImage& image) {
+  if (Error error = parse_settings(settings, table, image)) return error;
+  if (Error error = arrange_motd(image, table)) return error;
+  return check_layout(image, table);  // no value may move or damage a slot
+}

@@ -2,11 +2,9 @@
 // same slots at the same offsets as the file did when it was read.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
-#include "error_text.h"
-#include "image/image.h"
+#include "core/image.h"
 #include "image_loader.h"
 #include "progs_builder.h"
 
@@ -14,11 +12,12 @@ namespace {
 
 ProgramImage image;
 
-constexpr std::size_t kMap2 = 4, kMap5 = 7, kMap9 = 11, kRow1Variant1 = 12;  // in all_slots()
+constexpr std::size_t kMap2 = map_slot(2), kMap5 = map_slot(5), kMap9 = map_slot(9),
+                      kRow1Variant1 = motd_slot(1, 1);
 
 struct Change {
   const char* name;
-  std::size_t slot;      // all_slots() index of the slot written
+  std::size_t slot;      // the slot written
   std::size_t index;     // from the slot's first byte
   const char* bytes;     // laid there, as a write into the image would
   const char* in_front;  // the byte laid right before the slot, nullptr for none
@@ -44,11 +43,9 @@ TEST(CheckLayout, RefusesEveryChangeOfTheSlotTable) {
     SlotTable found;
     locate_slots(image, found);
     for (std::size_t i = 0; c.bytes[i] != 0; ++i) image.bytes[at + c.index + i] = c.bytes[i];
-    std::optional<std::string> failure = message_of(check_layout(image, found));
-    if (c.refused)
-      EXPECT_EQ(failure, "Values would change the slot markers of progs.dat\n") << c.name;
-    else
-      EXPECT_EQ(failure, std::nullopt) << c.name;
+    std::string failure = check_layout(image, found).text;
+    EXPECT_EQ(failure, c.refused ? "Values would change the slot markers of progs.dat\n" : "")
+        << c.name;
   }
 }
 

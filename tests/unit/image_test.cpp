@@ -1,10 +1,9 @@
 // The slot scan on small images laid out by the builder.
-#include "image/image.h"
+#include "core/image.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,16 +11,6 @@
 #include "progs_builder.h"
 
 namespace {
-
-// The table entry the builder's id names.
-const std::optional<Slot>& entry(const SlotTable& table, const SlotId& id) {
-  switch (id.letter) {
-    case 's': return table.suicides;
-    case 'n': return table.motd_lines;
-    case 'l': return table.maps[id.index];
-    default: return table.motd[id.index - 1][id.variant - 1];
-  }
-}
 
 SlotTable located(const Bytes& bytes) {
   static ProgramImage image;
@@ -35,35 +24,33 @@ TEST(LocateSlots, FindsEverySlotCapacityPlusTwoBeforeItsTag) {
   Progs progs = complete_progs();
   SlotTable table = located(progs.bytes);
   EXPECT_TRUE(slots_complete(table));
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    ASSERT_TRUE(entry(table, id)) << marker_of(id);
-    EXPECT_EQ(entry(table, id)->offset, progs.offsets[i]) << marker_of(id);
-    EXPECT_EQ(entry(table, id)->capacity, capacity_of(id)) << marker_of(id);
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    EXPECT_EQ(table.slots[slot].offset, progs.offsets[slot]) << kSlots[slot].marker;
+    EXPECT_EQ(table.slots[slot].capacity, kSlots[slot].capacity) << kSlots[slot].marker;
   }
 }
 
 TEST(LocateSlots, OrderOfMarkersInTheFileDoesNotMatter) {
   Bytes bytes = filler(4096);
   std::size_t offset = 60;
-  for (std::size_t i = all_slots().size(); i-- > 0;) {
-    lay_marker(bytes, all_slots()[i], offset);
+  for (std::size_t slot = kSlotCount; slot-- > 0;) {
+    lay_marker(bytes, slot, offset);
     offset += 60;
   }
   SlotTable table = located(bytes);
   EXPECT_TRUE(slots_complete(table));
-  EXPECT_EQ(table.motd[4][5]->offset, 60u);
+  EXPECT_EQ(table.slots[motd_slot(5, 6)].offset, 60u);
 }
 
 TEST(LocateSlots, EachMissingSlotMakesTheTableIncomplete) {
-  for (std::size_t missing = 0; missing < all_slots().size(); ++missing) {
+  for (std::size_t missing = 0; missing < kSlotCount; ++missing) {
     Bytes bytes = filler(4096);
     std::size_t offset = 60;
-    for (std::size_t i = 0; i < all_slots().size(); ++i, offset += 60)
-      if (i != missing) lay_marker(bytes, all_slots()[i], offset);
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot, offset += 60)
+      if (slot != missing) lay_marker(bytes, slot, offset);
     SlotTable table = located(bytes);
-    EXPECT_FALSE(slots_complete(table)) << marker_of(all_slots()[missing]);
-    EXPECT_FALSE(entry(table, all_slots()[missing])) << marker_of(all_slots()[missing]);
+    EXPECT_FALSE(slots_complete(table)) << kSlots[missing].marker;
+    EXPECT_EQ(table.slots[missing].offset, kAbsent) << kSlots[missing].marker;
   }
 }
 
@@ -80,13 +67,13 @@ TEST(LocateSlots, DecoysNameNoSlot) {
 
 TEST(LocateSlots, LaterMarkerOfOneSlotDecides) {
   Bytes bytes = filler(512);
-  lay_marker(bytes, {'s'}, 50);
-  lay_marker(bytes, {'s'}, 300);
-  lay_marker(bytes, {'m', 2, 5}, 100);
-  lay_marker(bytes, {'m', 2, 5}, 400);
+  lay_marker(bytes, kSuicides, 50);
+  lay_marker(bytes, kSuicides, 300);
+  lay_marker(bytes, motd_slot(2, 5), 100);
+  lay_marker(bytes, motd_slot(2, 5), 400);
   SlotTable table = located(bytes);
-  EXPECT_EQ(table.suicides->offset, 300u);
-  EXPECT_EQ(table.motd[1][4]->offset, 400u);
+  EXPECT_EQ(table.slots[kSuicides].offset, 300u);
+  EXPECT_EQ(table.slots[motd_slot(2, 5)].offset, 400u);
 }
 
 struct Boundary {
@@ -126,11 +113,11 @@ TEST(LocateSlots, MarkersPastTheLoadBoundAreNotFound) {
   Progs progs = complete_progs();
   Bytes bytes = filler(kLoadBound + 200);
   std::copy(progs.bytes.begin(), progs.bytes.end(), bytes.begin());
-  lay_marker(bytes, {'s'}, kLoadBound + 50);  // wholly outside
-  lay_bytes(bytes, kLoadBound - 3, "ltag");   // "tag" cut by the bound
+  lay_marker(bytes, kSuicides, kLoadBound + 50);  // wholly outside
+  lay_bytes(bytes, kLoadBound - 3, "ltag");       // "tag" cut by the bound
   SlotTable table = located(bytes);
-  EXPECT_EQ(table.suicides->offset, progs.offsets[0]);
-  EXPECT_EQ(table.maps[0]->offset, progs.offsets[2]);
+  EXPECT_EQ(table.slots[kSuicides].offset, progs.offsets[kSuicides]);
+  EXPECT_EQ(table.slots[map_slot(0)].offset, progs.offsets[map_slot(0)]);
 }
 
 TEST(SlotWrites, NeverPassTheZeroByteOfTheSlot) {
@@ -139,7 +126,7 @@ TEST(SlotWrites, NeverPassTheZeroByteOfTheSlot) {
   load_image(image, progs.bytes);
   SlotTable table;
   locate_slots(image, table);
-  const Slot& map = *table.maps[4];
+  const Slot& map = table.slots[map_slot(4)];
   const unsigned char text[] = "abcdefghijklmnopqrstuvwxyz";
   store_text(image, map, text, 26);
   for (std::size_t i = 0; i < 20; ++i) put_slot_byte(image, map, 16 + i, 'X');
@@ -151,9 +138,10 @@ TEST(SlotWrites, NeverPassTheZeroByteOfTheSlot) {
   EXPECT_EQ(again, table);
 }
 
-// The scan looks at sixteen places at a time; on crowded images of every
-// length up to a few blocks, and on full-size ones, it must give the table
-// of the plain scan: each "tag" in turn, the last valid marker of a slot
+// The scan jumps from one 't' to the next and looks up each marker in the
+// slot table; on crowded images of every length below 120 bytes,
+// and on full-size ones, it must give the table of a plain scan that knows
+// the markers by hand: each "tag" in turn, the last valid marker of a slot
 // deciding, no slot beginning before the image.
 TEST(LocateSlots, AgreesWithAPlainScanOnCrowdedImages) {
   auto plain = [](const Bytes& bytes) {
@@ -166,11 +154,11 @@ TEST(LocateSlots, AgreesWithAPlainScanOnCrowdedImages) {
       if (bytes[q] != 't' || bytes[q + 1] != 'a' || bytes[q + 2] != 'g') continue;
       unsigned char letter = bytes[q - 1];
       if ((letter == 's' || letter == 'n') && q >= 3)
-        (letter == 's' ? table.suicides : table.motd_lines) = Slot{q - 3, 1};
+        table.slots[letter == 's' ? kSuicides : kLineCount] = Slot{q - 3, 1};
       if (letter == 'l' && digit(q + 3, '0', '9') && q >= 17)
-        table.maps[bytes[q + 3] - '0'] = Slot{q - 17, 15};
+        table.slots[map_slot(bytes[q + 3] - '0')] = Slot{q - 17, 15};
       if (letter == 'm' && digit(q + 3, '1', '5') && digit(q + 4, '1', '6') && q >= 42)
-        table.motd[bytes[q + 3] - '1'][bytes[q + 4] - '1'] = Slot{q - 42, 40};
+        table.slots[motd_slot(bytes[q + 3] - '0', bytes[q + 4] - '0')] = Slot{q - 42, 40};
     }
     return table;
   };

@@ -1,6 +1,6 @@
 // The message rows after arrange_motd, for every line count, on an image laid
 // out by the builder and reset to the defaults as the settings step leaves it.
-#include "motd/motd.h"
+#include "core/motd.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "error_text.h"
+#include "core/settings.h"
 #include "image_loader.h"
 #include "progs_builder.h"
-#include "settings/settings.h"
+#include "tool_messages.h"
 
 namespace {
 
@@ -29,7 +29,12 @@ void prepare() {
   reset_slots(image, table);
 }
 
-const Slot& row(int r, int v) { return *table.motd[r - 1][v - 1]; }
+const Slot& row(int r, int v) { return table.slots[motd_slot(r, v)]; }
+
+const Slot& count_slot() { return table.slots[kLineCount]; }
+
+// "" when the layout succeeds, else its message.
+std::string arranged() { return arrange_motd(image, table).text; }
 
 void set(const Slot& slot, const std::string& text) {
   store_text(image, slot, reinterpret_cast<const unsigned char*>(text.data()), text.size());
@@ -49,19 +54,6 @@ std::string bytes_of(const Slot& slot) {
 std::string zero_terminated(const std::string& text) { return text + std::string(1, '\0'); }
 
 std::string image_bytes() { return std::string(image.bytes, image.bytes + image.count); }
-
-// The built-in help lines, spelt out byte by byte.
-const std::string kHighlighted = "\xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2";  // HELP-SERVER
-const std::string kHelp1 = "type " + kHighlighted + " in console for help";
-
-std::string help_line(int variant) {
-  switch (variant) {
-    case 1: return kHelp1;
-    case 3: return "\x0E" + std::string("type HELP-SERVER in console for help") + "\x0E";
-    case 5: return "\x0E" + kHelp1 + "\x0E";
-    default: return "\x8E" + kHelp1 + "\x8E";
-  }
-}
 
 // Each count's final rows: a digit k stands for the variant's own line k,
 // "H" for its help line; the rest is taken as it stands.
@@ -94,7 +86,7 @@ Lines distinct_lines() {
 }
 
 void set_lines(char count, const Lines& lines) {
-  set(*table.motd_lines, std::string(1, count));
+  set(count_slot(), std::string(1, count));
   for (int r = 1; r <= kMotdRows; ++r)
     for (int v = 1; v <= kMotdVariants; ++v)
       if (!lines[r - 1][v - 1].empty()) set(row(r, v), lines[r - 1][v - 1]);
@@ -113,19 +105,19 @@ void expect_layout(char count, const Lines& lines, const std::string& name) {
   const Layout& layout = kLayouts[count - '0'];
   set_lines(count, lines);
   std::string before = image_bytes();
-  ASSERT_EQ(message_of(arrange_motd(image, table)), std::nullopt) << name;
+  ASSERT_EQ(arranged(), "") << name;
   for (int r = 1; r <= kMotdRows; ++r)
     for (int v = 1; v <= kMotdVariants; ++v)
       EXPECT_EQ(bytes_of(row(r, v)), zero_terminated(expected_row(layout.rows[r - 1], v, lines)))
           << name << ": row " << r << " variant " << v;
-  EXPECT_EQ(bytes_of(*table.motd_lines), zero_terminated(std::string(1, layout.stored))) << name;
+  EXPECT_EQ(bytes_of(count_slot()), zero_terminated(std::string(1, layout.stored))) << name;
 
   std::string after = image_bytes();
   for (std::string* bytes : {&before, &after}) {
     for (int r = 1; r <= kMotdRows; ++r)
       for (int v = 1; v <= kMotdVariants; ++v)
         for (std::size_t i = 0; i <= row(r, v).capacity; ++i) (*bytes)[row(r, v).offset + i] = 0;
-    (*bytes)[table.motd_lines->offset] = 0;
+    (*bytes)[count_slot().offset] = 0;
   }
   EXPECT_EQ(after, before) << name << ": bytes outside the rows changed";
   SlotTable again;
@@ -141,9 +133,8 @@ TEST(ArrangeMotd, FinalLayoutOfEveryVariantForEachCount) {
 }
 
 TEST(ArrangeMotd, HelpLinesWhenNoMessageVariableIsSet) {
-  EXPECT_EQ(help_line(1).size(), 36u);
   prepare();
-  ASSERT_EQ(message_of(arrange_motd(image, table)), std::nullopt);
+  ASSERT_EQ(arranged(), "");
   const std::string expected[kMotdVariants] = {
       "type \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\n",
       "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
@@ -153,7 +144,6 @@ TEST(ArrangeMotd, HelpLinesWhenNoMessageVariableIsSet) {
       "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
   };
   for (int v = 1; v <= kMotdVariants; ++v) {
-    EXPECT_EQ(expected[v - 1].size(), v == 1 ? 37u : 39u) << "variant " << v;
     EXPECT_EQ(bytes_of(row(4, v)), zero_terminated(expected[v - 1])) << "variant " << v;
     // Emptying writes the zero alone: the help line stays behind it in row 1.
     const Slot& first = row(1, v);
@@ -165,7 +155,7 @@ TEST(ArrangeMotd, HelpLinesWhenNoMessageVariableIsSet) {
     EXPECT_EQ(bytes_of(row(3, v)), zero_terminated("\n")) << "variant " << v;
     EXPECT_EQ(bytes_of(row(5, v)), zero_terminated("\n")) << "variant " << v;
   }
-  EXPECT_EQ(bytes_of(*table.motd_lines), zero_terminated("3"));
+  EXPECT_EQ(bytes_of(count_slot()), zero_terminated("3"));
 }
 
 TEST(ArrangeMotd, ThirtyNineCharacterLineFillsItsSlotExactly) {
@@ -188,10 +178,9 @@ TEST(ArrangeMotd, BadCountFailsAndChangesNothing) {
   for (const std::string& count : counts) {
     prepare();
     set_lines('1', distinct_lines());
-    set(*table.motd_lines, count);
+    set(count_slot(), count);
     std::string before = image_bytes();
-    EXPECT_EQ(message_of(arrange_motd(image, table)), "Bad NUM_USER_MOTD_LINES\n")
-        << "count \"" << count << "\"";
+    EXPECT_EQ(arranged(), "Bad NUM_USER_MOTD_LINES\n") << "count \"" << count << "\"";
     EXPECT_EQ(image_bytes(), before) << "count \"" << count << "\"";
   }
 }
@@ -229,7 +218,7 @@ TEST(ArrangeMotd, FortyCharacterLineThatWouldReceiveALineFeed) {
     }
     set_lines(c.count, lines);
     std::string before = image_bytes();
-    EXPECT_EQ(message_of(arrange_motd(image, table)), c.failure) << c.name;
+    EXPECT_EQ(arranged(), *c.failure) << c.name;
     EXPECT_EQ(image_bytes(), before) << c.name;
   }
 }

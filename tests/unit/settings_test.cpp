@@ -1,6 +1,6 @@
 // The userdefs.cfg parser on a complete image from the builder: for each text
 // either the whole image it leaves or its exact message.
-#include "settings/settings.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "error_text.h"
 #include "image_loader.h"
 #include "progs_builder.h"
+#include "settings_cases.h"
+#include "slot_writes.h"
 
 namespace {
 
@@ -31,18 +32,10 @@ const Progs& progs() {
   return built;
 }
 
-std::size_t offset_of(const Progs& layout, const SlotId& id) {
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& slot = all_slots()[i];
-    if (slot.letter == id.letter && slot.index == id.index && slot.variant == id.variant)
-      return layout.offsets[i];
-  }
-  throw std::invalid_argument("no such slot");
-}
-
 // Loads `text` the way the run does (at most kLoadBound bytes, then the
-// terminating zero) and parses it into a fresh copy of `bytes`.
-std::optional<std::string> parse(const std::string& text, const Bytes& bytes = progs().bytes) {
+// terminating zero) and parses it into a fresh copy of `bytes`; "" when the
+// parse succeeds, else its message.
+std::string parse(const std::string& text, const Bytes& bytes = progs().bytes) {
   load_image(image, bytes);
   locate_slots(image, table);
   if (!slots_complete(table)) throw std::logic_error("image lacks a slot");
@@ -50,43 +43,23 @@ std::optional<std::string> parse(const std::string& text, const Bytes& bytes = p
   std::size_t loaded = std::min(text.size(), kLoadBound);
   std::memcpy(settings.bytes, text.data(), loaded);
   terminate_settings(settings, loaded);
-  return message_of(parse_settings(settings, table, image));
+  return parse_settings(settings, table, image).text;
 }
 
 Bytes image_bytes() { return Bytes(image.bytes, image.bytes + kLoadBound); }
 
-// "" when equal, else the first offset that differs.
-std::string first_difference(const Bytes& got, const Bytes& want) {
-  for (std::size_t i = 0; i < want.size(); ++i)
-    if (got[i] != want[i])
-      return "offset " + std::to_string(i) + ": " + std::to_string(got[i]) + " instead of " +
-             std::to_string(want[i]);
-  return "";
-}
-
-// One value stored in a slot: its bytes, then the zero the parser adds.
-struct Write {
-  SlotId slot;
-  std::string value;
-};
-
-// The builder's image, reset to the defaults, then the writes in order.
+// The builder's image, reset to the defaults, then the writes in order, with
+// the zeros of the image behind the builder's bytes.
 Bytes expected_image(const std::vector<Write>& writes) {
-  Bytes bytes = progs().bytes;
+  std::vector<Write> all = defaults();
+  all.insert(all.end(), writes.begin(), writes.end());
+  Bytes bytes = stored(progs(), all);
   bytes.resize(kLoadBound, 0);
-  auto store = [&](const SlotId& id, const std::string& value) {
-    lay_bytes(bytes, offset_of(progs(), id), value + '\0');
-  };
-  store({'s'}, "3");
-  store({'n'}, "0");
-  for (const SlotId& id : all_slots())
-    if (id.letter == 'l' || id.letter == 'm') store(id, "");
-  for (const Write& write : writes) store(write.slot, write.value);
   return bytes;
 }
 
 void parses_to(const std::string& text, const std::vector<Write>& writes) {
-  ASSERT_EQ(parse(text), std::nullopt);
+  ASSERT_EQ(parse(text), "");
   EXPECT_EQ(first_difference(image_bytes(), expected_image(writes)), "");
 }
 
@@ -97,13 +70,13 @@ void fails_with(const std::string& text, const std::string& message) {
   Bytes want = progs().bytes;
   want.resize(kLoadBound, 0);
   Bytes got = image_bytes();
-  for (std::size_t i = 0; i < all_slots().size(); ++i)
-    for (std::size_t k = 0; k <= capacity_of(all_slots()[i]); ++k)
-      got[progs().offsets[i] + k] = want[progs().offsets[i] + k];
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+    for (std::size_t k = 0; k <= kSlots[slot].capacity; ++k)
+      got[progs().offsets[slot] + k] = want[progs().offsets[slot] + k];
   EXPECT_EQ(first_difference(got, want), "");
 }
 
-const SlotId kSuicides{'s'}, kLines{'n'}, kMap1{'l', 1}, kMap2{'l', 2}, kMotd11{'m', 1, 1};
+constexpr std::size_t kMap1 = map_slot(1), kMap2 = map_slot(2), kMotd11 = motd_slot(1, 1);
 
 struct Accepted {
   const char* name;
@@ -120,12 +93,12 @@ TEST(ParseSettings, AcceptedTextsLeaveExactlyTheirValuesInTheSlots) {
        "MAX_SUICIDES=\"7\";NUM_USER_MOTD_LINES=\"2\";USER_MAP0=\"dm1\";USER_MAP9=\"e1m9\";"
        "USER_MOTD1_1=\"Hello\";USER_MOTD2_5=\"mid\";USER_MOTD5_6=\"Bye\";",
        {{kSuicides, "7"},
-        {kLines, "2"},
-        {{'l', 0}, "dm1"},
-        {{'l', 9}, "e1m9"},
+        {kLineCount, "2"},
+        {map_slot(0), "dm1"},
+        {map_slot(9), "e1m9"},
         {kMotd11, "Hello"},
-        {{'m', 2, 5}, "mid"},
-        {{'m', 5, 6}, "Bye"}}},
+        {motd_slot(2, 5), "mid"},
+        {motd_slot(5, 6), "Bye"}}},
       {"blanks, line feeds and comments around '=' and after ';'",
        "USER_MAP1 // the name\n =\r\n\t// the value next\n \"abc\"; // done\n",
        {{kMap1, "abc"}}},
@@ -133,7 +106,7 @@ TEST(ParseSettings, AcceptedTextsLeaveExactlyTheirValuesInTheSlots) {
       {"empty value for a one-character slot", "MAX_SUICIDES=\"\";", {{kSuicides, ""}}},
       {"any one character for the one-character slots",
        "MAX_SUICIDES=\" \";NUM_USER_MOTD_LINES=\"a\";",
-       {{kSuicides, " "}, {kLines, "a"}}},
+       {{kSuicides, " "}, {kLineCount, "a"}}},
       {"map value of exactly its capacity", "USER_MAP1=\"" + map15 + "\";", {{kMap1, map15}}},
       {"message of exactly its capacity", "USER_MOTD1_1=\"" + motd40 + "\";", {{kMotd11, motd40}}},
       {"both escapes", "USER_MAP1=\"a\\\"b\\\\c\";", {{kMap1, "a\"b\\c"}}},
@@ -167,72 +140,9 @@ TEST(ParseSettings, AcceptedTextsLeaveExactlyTheirValuesInTheSlots) {
   }
 }
 
-struct Refused {
-  const char* name;
-  std::string text;
-  std::string message;
-};
-
+// Every refused text of the shared list, the ones also run end to end included.
 TEST(ParseSettings, EachFaultGivesItsMessageAndLine) {
-  const std::string map16 = "abcdefghijklmnop", motd41(41, 'w');
-  const Refused cases[] = {
-      {"lower-case name", "max_suicides=\"1\";", "Unknown user var at line 1\n"},
-      {"line beginning with '#'", "# note\n", "Unknown user var at line 1\n"},
-      {"single slash", "\n/ note\n", "Unknown user var at line 2\n"},
-      {"statement beginning with '='", "=\"a\";", "Unknown user var at line 1\n"},
-      {"zero byte inside a fixed word", "MAX_\0SUICIDES=\"1\";"s, "Unknown user var at line 1\n"},
-      {"0x1A behind the last statement", "USER_MAP1=\"a\";\r\n\x1a",
-       "Unknown user var at line 2\n"},
-      {"USER_MAP and a blank", "USER_MAP =\"a\";", "Bad USER_MAP def at line 1\n"},
-      {"USER_MAP and a letter", "USER_MAPx=\"a\";", "Bad USER_MAP def at line 1\n"},
-      {"USER_MAP and a high byte", "USER_MAP\xb1=\"a\";", "Bad USER_MAP def at line 1\n"},
-      {"USER_MAP at the end of the text", "USER_MAP", "Bad USER_MAP def at line 1\n"},
-      {"row 0", "USER_MOTD0_1=\"a\";", "Bad USER_MOTD def at line 1\n"},
-      {"row 6", "USER_MOTD6_1=\"a\";", "Bad USER_MOTD def at line 1\n"},
-      {"variant 0", "USER_MOTD1_0=\"a\";", "Bad USER_MOTD def at line 1\n"},
-      {"variant 7", "USER_MOTD1_7=\"a\";", "Bad USER_MOTD def at line 1\n"},
-      {"dash for the underscore", "USER_MOTD1-1=\"a\";", "Bad USER_MOTD def at line 1\n"},
-      {"USER_MOTD at the end of the text", "USER_MOTD", "Bad USER_MOTD def at line 1\n"},
-      {"USER_MOTD1_ at the end of the text", "USER_MOTD1_", "Bad USER_MOTD def at line 1\n"},
-      {"USER_MAP10: the 0 stands where '=' is due", "USER_MAP10=\"a\";",
-       "Expected '=' at line 1\n"},
-      {"MAX_SUICIDES2", "MAX_SUICIDES2=\"1\";", "Expected '=' at line 1\n"},
-      {"USER_MOTD1_12", "USER_MOTD1_12=\"a\";", "Expected '=' at line 1\n"},
-      {"no '='", "USER_MAP1 \"a\";", "Expected '=' at line 1\n"},
-      {"text ends after the name", "USER_MAP1", "Expected '=' at line 1\n"},
-      {"text ends in a comment after the name", "USER_MAP1 // no value\n// none",
-       "Expected '=' at line 2\n"},
-      {"value without quotes", "USER_MAP1=abc;", "Expected '\"' at line 1\n"},
-      {"value in single quotes", "USER_MAP1='abc';", "Expected '\"' at line 1\n"},
-      {"text ends after '='", "USER_MAP1 =\n", "Expected '\"' at line 2\n"},
-      {"blank before ';'", "USER_MAP1=\"a\" ;", "Expected ';' at line 1\n"},
-      {"line feed before ';': taken, not counted", "USER_MAP1=\"a\"\n;",
-       "Expected ';' at line 1\n"},
-      {"comment before ';'", "USER_MAP1=\"a\"// c\n;", "Expected ';' at line 1\n"},
-      {"text ends after the closing quote", "\n\nUSER_MAP1=\"a\"", "Expected ';' at line 3\n"},
-      {"line feed in a value", "USER_MAP1=\"ab\ncd\";", "Newline inside sting at line 1\n"},
-      {"line feed in a value: the line of the value", "\r\n\nUSER_MOTD1_1 =\n\"ab\n",
-       "Newline inside sting at line 4\n"},
-      {"line feed right after the opening quote", "USER_MAP1=\"\n\";",
-       "Newline inside sting at line 1\n"},
-      {"backslash and n", "USER_MAP1=\"a\\nb\";", "Bad escape sequence at line 1\n"},
-      {"backslash before a line feed", "USER_MAP1=\"ab\\\n\";", "Bad escape sequence at line 1\n"},
-      {"backslash and a zero byte", "USER_MAP1=\"a\\\0\";"s, "Bad escape sequence at line 1\n"},
-      {"backslash at the end of the text", "USER_MAP1=\"ab\\", "Bad escape sequence at line 1\n"},
-      {"map value of 16", "USER_MAP1=\"" + map16 + "\";", "String too long at line 1\n"},
-      {"message of 41", "USER_MOTD1_1=\"" + motd41 + "\";", "String too long at line 1\n"},
-      {"two characters for a one-character slot", "\nMAX_SUICIDES=\"12\";",
-       "String too long at line 2\n"},
-      {"full value then a line feed: capacity comes first", "MAX_SUICIDES=\"1\n\";",
-       "String too long at line 1\n"},
-      {"full value then a backslash", "MAX_SUICIDES=\"1\\\"\";", "String too long at line 1\n"},
-      {"full map then an escape", "USER_MAP1=\"abcdefghijklmno\\\\\";",
-       "String too long at line 1\n"},
-      {"value open at the end of the text", "USER_MAP1=\"abc", "String too long at line 1\n"},
-      {"value open after an escaped quote", "USER_MAP1=\"abc\\\"", "String too long at line 1\n"},
-      {"first error ends the parse", "USER_MAP1=\"a\" ;\nfoo", "Expected ';' at line 1\n"},
-  };
-  for (const Refused& c : cases) {
+  for (const RefusedSettings& c : refused_settings()) {
     SCOPED_TRACE(c.name);
     fails_with(c.text, c.message);
   }
@@ -269,7 +179,7 @@ TEST(ParseSettings, LinesAreCountedByLineFeedsOnly) {
 }
 
 struct Marked {
-  SlotId slot;
+  std::size_t slot;
   std::string value;
   char letter;  // the marker reported; 0 when the value is stored
 };
@@ -306,7 +216,7 @@ TEST(ParseSettings, ValuesHoldingASlotMarkerAreRefused) {
   };
   for (const Marked& c : cases) {
     SCOPED_TRACE(c.value);
-    std::string text = "\n\n" + variable_of(c.slot) + " = \"" + c.value + "\"";
+    std::string text = "\n\n"s + kSlots[c.slot].variable + " = \"" + c.value + "\"";
     if (c.letter == 0) {
       parses_to(text + ";", {{c.slot, c.value}});
     } else {
@@ -323,7 +233,7 @@ TEST(ParseSettings, AByteOrderMarkAtTheStartIsPassedOver) {
   parses_to(mark, {});
   parses_to(mark + "USER_MAP1=\"a\";", {{kMap1, "a"}});
   parses_to(mark + " // a comment\r\nUSER_MAP1 = \"a\";", {{kMap1, "a"}});
-  const Refused cases[] = {
+  const RefusedSettings cases[] = {
       {"an error behind the mark", mark + "\nUSER_MAP1=\"a\" ;", "Expected ';' at line 2\n"},
       {"the mark on the second line", "\n" + mark + "USER_MAP1=\"a\";",
        "Unknown user var at line 2\n"},
@@ -331,7 +241,7 @@ TEST(ParseSettings, AByteOrderMarkAtTheStartIsPassedOver) {
       {"two bytes of a mark", "\xEF\xBBUSER_MAP1=\"a\";", "Unknown user var at line 1\n"},
       {"the mark of UTF-16", "\xFF\xFEU\0S\0"s, "Unknown user var at line 1\n"},
   };
-  for (const Refused& c : cases) {
+  for (const RefusedSettings& c : cases) {
     SCOPED_TRACE(c.name);
     fails_with(c.text, c.message);
   }
@@ -374,9 +284,9 @@ TEST(ResetSlots, WritesTheDefaultsInSlotTableOrder) {
   // A second suicides slot over the first bytes of map 2: the later marker
   // decides, and the map's empty default comes after "3".
   Bytes bytes = progs().bytes;
-  std::size_t map2 = offset_of(progs(), kMap2);
+  std::size_t map2 = progs().offsets[kMap2];
   lay_marker(bytes, kSuicides, map2);
-  ASSERT_EQ(parse("", bytes), std::nullopt);
+  ASSERT_EQ(parse("", bytes), "");
   EXPECT_EQ(image.bytes[map2], 0);
   EXPECT_EQ(image.bytes[map2 + 1], 0);
   EXPECT_EQ(image.bytes[map2 + 2], 's');

@@ -2,16 +2,24 @@
 // progs.dat of 16384 bytes packed with occurrences of "tag", and three
 // userdefs.cfg of 16383 bytes each. varnel completes a run on every one of them.
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "core/image.h"
 #include "progs_builder.h"
 
 namespace {
 
-constexpr std::size_t kBound = 16384;
-constexpr std::size_t kSettingsBound = kBound - 1;
+// The most of userdefs.cfg that the tool keeps in front of the zero that ends
+// the settings text; of progs.dat it reads kLoadBound bytes.
+constexpr std::size_t kSettingsBound = kLoadBound - 1;
+
+// Bytes of a slot and its marker.
+std::size_t span_of(std::size_t slot) {
+  return kSlots[slot].capacity + 1 + std::strlen(kSlots[slot].marker);
+}
 
 // Occurrences of "tag" that name no slot (a wrong letter or case, no digits,
 // digits out of range, a letter of the previous "tag"), and valid markers of
@@ -27,23 +35,23 @@ const char* const kDecoys[] = {
 // decide, so the slots at the end are the ones found.
 Bytes crowded_progs(const std::vector<std::string>& pieces) {
   std::size_t slots_size = 0;
-  for (const SlotId& id : all_slots()) slots_size += capacity_of(id) + 1 + marker_of(id).size();
-  std::size_t slots_start = kBound - slots_size;
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) slots_size += span_of(slot);
+  std::size_t slots_start = kLoadBound - slots_size;
 
-  Bytes bytes = filler(kBound, 11);
+  Bytes bytes = filler(kLoadBound, 11);
   std::string front;
   for (std::size_t i = 0; front.size() < slots_start; ++i) front += pieces[i % pieces.size()];
   front.resize(slots_start, 'x');
   lay_bytes(bytes, 0, front);
 
   std::size_t offset = slots_start;
-  for (const SlotId& id : all_slots()) {
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     std::string stale;
-    while (stale.size() < capacity_of(id) + 1) stale += "tag";
-    stale.resize(capacity_of(id) + 1);
+    while (stale.size() < kSlots[slot].capacity + 1) stale += "tag";
+    stale.resize(kSlots[slot].capacity + 1);
     lay_bytes(bytes, offset, stale);
-    lay_marker(bytes, id, offset);
-    offset += capacity_of(id) + 1 + marker_of(id).size();
+    lay_marker(bytes, slot, offset);
+    offset += span_of(slot);
   }
   return bytes;
 }
@@ -59,10 +67,10 @@ std::string padded(std::string text) {
 std::string many_statements() {
   std::string text;
   for (std::size_t i = 0;; ++i) {
-    const SlotId& id = all_slots()[i % all_slots().size()];
-    std::string value(1, id.letter == 'n' ? '5' : char('0' + i % 10));
-    if (id.letter == 'l' || id.letter == 'm') value += std::to_string(i);
-    std::string statement = variable_of(id) + "=\"" + value + "\";";
+    const std::size_t slot = i % kSlotCount;
+    std::string value(1, slot == kLineCount ? '5' : char('0' + i % 10));
+    if (map_of(slot) >= 0 || row_of(slot) > 0) value += std::to_string(i);
+    std::string statement = std::string(kSlots[slot].variable) + "=\"" + value + "\";";
     if (text.size() + statement.size() > kSettingsBound) break;
     text += statement;
   }
@@ -97,12 +105,13 @@ std::string escaped_value(std::size_t size) {
 // line feed fits; rows 4 and 5 are discarded and hold the full 40.
 std::string full_values() {
   std::string set;
-  for (const SlotId& id : all_slots()) {
-    std::string value = id.letter == 's'                    ? "\\\\"
-                        : id.letter == 'n'                  ? "3"
-                        : id.letter == 'm' && id.index <= 3 ? escaped_value(capacity_of(id) - 1)
-                                                            : escaped_value(capacity_of(id));
-    set += variable_of(id) + " = \"" + value + "\";\n";
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    const std::size_t capacity = kSlots[slot].capacity;
+    std::string value = slot == kSuicides                       ? "\\\\"
+                        : slot == kLineCount                    ? "3"
+                        : row_of(slot) > 0 && row_of(slot) <= 3 ? escaped_value(capacity - 1)
+                                                                : escaped_value(capacity);
+    set += std::string(kSlots[slot].variable) + " = \"" + value + "\";\n";
   }
   std::string text;
   while (text.size() + set.size() <= kSettingsBound) text += set;

@@ -6,14 +6,11 @@
 
 #include "progs_builder.h"
 #include "run_tool.h"
+#include "tool_messages.h"
 
 namespace {
 
 using std::string_literals::operator""s;  // texts with zero bytes inside
-
-const std::string kReading =
-    "*** Running varnel ***\nReading progs.dat...\nReading userdefs.cfg...\n";
-constexpr std::size_t kBound = 16384;  // bytes of progs.dat the tool reads and rewrites
 
 // A text-mode read ends at 0x1A and takes CR LF for LF; a text-mode write
 // turns every LF into CR LF.
@@ -26,12 +23,11 @@ const std::string kLineEnds = "\r\n\xFF\n\r";
 Progs control_progs(const std::string& control) {
   Progs progs = complete_progs(kBound + 100, 100, control.size(), 3);
   lay_bytes(progs.bytes, 0, control);
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    std::size_t slot = progs.offsets[i];
-    lay_bytes(progs.bytes, slot - control.size(), control);
-    if (id.letter != 's' && id.letter != 'n')  // a slot's last bytes
-      lay_bytes(progs.bytes, slot + capacity_of(id) + 1 - control.size(), control);
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    std::size_t offset = progs.offsets[slot];
+    lay_bytes(progs.bytes, offset - control.size(), control);
+    if (slot != kSuicides && slot != kLineCount)  // a slot's last bytes
+      lay_bytes(progs.bytes, offset + kSlots[slot].capacity + 1 - control.size(), control);
   }
   lay_bytes(progs.bytes, kBound + 10, control);
   return progs;
@@ -61,30 +57,32 @@ void store(Bytes& bytes, std::size_t offset, const std::string& text) {
 // else changes.
 Bytes after_run(const Progs& progs, const Values& values) {
   Bytes bytes = progs.bytes;
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    std::size_t slot = progs.offsets[i];
-    if (id.letter == 's') store(bytes, slot, values.suicides);
-    if (id.letter == 'n') store(bytes, slot, "3");
-    if (id.letter == 'l') store(bytes, slot, id.index == 3 ? values.map3 : "");
-    if (id.letter == 'm') {
-      std::string line = id.variant == 1 ? values.motd : "";  // row 1 of the variant
-      if (id.index == 1) {
-        store(bytes, slot, line);  // stored, then emptied by the move
-        bytes[slot] = 0;
-      } else if (id.index == 2) {
-        bytes[slot] = 0;
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    std::size_t offset = progs.offsets[slot];
+    int row = row_of(slot);
+    if (slot == kSuicides) store(bytes, offset, values.suicides);
+    if (slot == kLineCount) store(bytes, offset, "3");
+    if (map_of(slot) >= 0) store(bytes, offset, map_of(slot) == 3 ? values.map3 : "");
+    if (row > 0) {
+      std::string line = variant_of(slot) == 1 ? values.motd : "";  // row 1 of the variant
+      if (row == 1) {
+        store(bytes, offset, line);  // stored, then emptied by the move
+        bytes[offset] = 0;
+      } else if (row == 2) {
+        bytes[offset] = 0;
       } else {
-        store(bytes, slot, id.index == 4 ? line + "\n" : "\n");
+        store(bytes, offset, row == 4 ? line + "\n" : "\n");
       }
     }
   }
   return bytes;
 }
 
-bool is_windows_program() {
-  std::string binary = tool_from_env("VARNEL_BIN");
-  return binary.size() >= 4 && binary.compare(binary.size() - 4, 4, ".exe") == 0;
+// `text` with every line feed written as CR LF, as a Windows console gets it.
+std::string console_text(const std::string& text) {
+  std::string console;
+  for (char c : text) console += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return console;
 }
 
 TEST(BinaryStreams, ControlBytesInBothFilesStayData) {
@@ -104,7 +102,7 @@ TEST(BinaryStreams, ControlBytesInBothFilesStayData) {
     write_file(dir.file("userdefs.cfg"), settings);
     RunResult result = run_varnel(dir.path);
     EXPECT_EQ(result.status, 0) << c.name;
-    EXPECT_EQ(result.out, kReading + "Writing progs.dat...\nDone.\n") << c.name;
+    EXPECT_EQ(result.out, kSuccess) << c.name;
     EXPECT_EQ(result.err, "") << c.name;
     EXPECT_EQ(read_file(dir.file("progs.dat")), after_run(progs, c.values)) << c.name;
     EXPECT_EQ(read_file(dir.file("userdefs.cfg")), Bytes(settings.begin(), settings.end()))
@@ -144,17 +142,16 @@ TEST(BinaryStreams, LinesAreCountedAcrossControlBytes) {
 // gets the line ends of every other Windows program; the texts themselves are
 // the tool's own.
 TEST(BinaryStreams, WindowsConsoleLinesEndInCrLf) {
-  if (!is_windows_program()) GTEST_SKIP() << "only a Windows program writes CR LF to its console";
+  if (!is_windows_program(tool_from_env("VARNEL_BIN")))
+    GTEST_SKIP() << "only a Windows program writes CR LF to its console";
   TempDir dir;
   write_file(dir.file("progs.dat"), Bytes(100, 'x'));
   RunOptions options;
   options.console_line_ends = true;
   RunResult result = run_varnel(dir.path, options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "*** Running varnel ***\r\nReading progs.dat...\r\n");
-  EXPECT_EQ(result.err,
-            "Error: Bad progs.dat\r\nvarnel only works with Ostrum Server or Brindle Pellitor "
-            "versions 4.0 and up.");
+  EXPECT_EQ(result.out, console_text(kBanner + kReadProgs));
+  EXPECT_EQ(result.err, console_text(kVersionError));
 }
 
 }  // namespace

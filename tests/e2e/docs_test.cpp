@@ -1,55 +1,219 @@
 // The operator's documents name every message of the tool exactly as it is
-// printed: README.md and the rendered varnel manual page.
+// printed: README.md and the rendered varnel manual page. The messages are
+// read from the tool's own sources, every make_error call there, so that a
+// message added or changed in the code is checked against the documents too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
 
 namespace {
 
-// Every message format, the file errors included; the documents write a line
-// number as N and leave a character field open.
-std::vector<std::string> formats() {
-  std::vector<std::string> all = {"Cannot open %s\n", "Cannot read %s\n", "Cannot write %s\n"};
-  for (std::string_view format : kToolFormats) all.emplace_back(format);
-  return all;
+// One make_error call of the sources: its format, the first string literal,
+// and what follows that literal up to the call's closing parenthesis.
+struct Message {
+  std::string format;
+  std::string arguments;
+  std::string where;  // file and line, for the failure messages
+};
+
+// The literal that begins at `text[start]` (a double quote), its escapes
+// resolved; `end` is set behind its closing quote. Only \n, \" and \\ are
+// known: any other escape fails the test, so that no message is misread.
+std::string literal_at(const std::string& text, std::size_t start, std::size_t& end,
+                       const std::string& where) {
+  std::string value;
+  std::size_t i = start + 1;
+  for (; i < text.size() && text[i] != '"'; ++i) {
+    if (text[i] != '\\') {
+      value += text[i];
+      continue;
+    }
+    char escaped = i + 1 < text.size() ? text[++i] : '\0';
+    if (escaped == 'n')
+      value += '\n';
+    else if (escaped == '"' || escaped == '\\')
+      value += escaped;
+    else
+      ADD_FAILURE() << where << ": an escape \\" << escaped << " that this test cannot read";
+  }
+  end = i + 1;
+  return value;
 }
 
-// The pattern that one line of a format takes in a document.
-std::regex documented(const std::string& line) {
-  std::string pattern;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '%' && i + 1 < line.size()) {
-      char field = line[++i];
-      pattern += field == 'd' ? "N" : field == 'c' ? "." : "(progs\\.dat|userdefs\\.cfg)";
-    } else {
-      if (std::string_view("\\^$.|?*+()[]{}").find(line[i]) != std::string_view::npos)
-        pattern += '\\';
-      pattern += line[i];
+// The make_error calls of one source file.
+void messages_in(const std::filesystem::path& path, std::vector<Message>& messages) {
+  Bytes bytes = read_file(path.string());
+  const std::string text(bytes.begin(), bytes.end());
+  const std::string call = "make_error(";
+  for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+    std::string where = path.filename().string() + ":" +
+                        std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
+    std::size_t start = text.find_first_not_of(" \t\r\n", at + call.size());
+    if (start == std::string::npos) break;
+    if (text.compare(start, 11, "const char*") == 0) continue;  // the function itself
+    if (text[start] != '"') {
+      ADD_FAILURE() << where << ": a make_error call whose format is no string literal";
+      continue;
     }
+    Message message;
+    message.where = where;
+    std::size_t end = 0;
+    message.format = literal_at(text, start, end, where);
+    // The rest of the call: up to the parenthesis that closes it, across any
+    // literal or parenthesis inside it.
+    int depth = 1;
+    std::size_t i = end;
+    for (; i < text.size() && depth > 0; ++i) {
+      if (text[i] == '"' || text[i] == '\'') {
+        char quote = text[i];
+        for (++i; i < text.size() && text[i] != quote; ++i)
+          if (text[i] == '\\') ++i;
+      } else if (text[i] == '(') {
+        ++depth;
+      } else if (text[i] == ')') {
+        --depth;
+      }
+    }
+    message.arguments = text.substr(end, i - 1 - end);
+    messages.push_back(message);
   }
-  return std::regex(pattern);
+}
+
+// Every make_error call in the sources of `dir` (core or cli), file by file.
+std::vector<Message> messages_of(const std::string& dir) {
+  std::vector<std::filesystem::path> sources;
+  for (const auto& entry : std::filesystem::directory_iterator(VARNEL_SOURCE_DIR "/" + dir))
+    if (entry.path().extension() == ".cpp") sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+  std::vector<Message> messages;
+  for (const auto& path : sources) messages_in(path, messages);
+  return messages;
+}
+
+std::string escaped(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+// The stems of the variables whose digits pick the slot ("USER_MAP",
+// "USER_MOTD"): what "Bad %s def" names.
+std::vector<std::string> variable_stems() {
+  std::vector<std::string> stems;
+  for (const SlotInfo& slot : kSlots) {
+    std::string variable = slot.variable;
+    std::size_t digit = variable.find_first_of("0123456789");
+    if (digit == std::string::npos) continue;
+    std::string stem = variable.substr(0, digit);
+    if (std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(stem);
+  }
+  return stems;
+}
+
+// What the documents write for the %s of a message: a file's name but where
+// the string stands for something else. Several readings are each documented.
+std::vector<std::string> string_readings(const Message& message) {
+  if (message.format.rfind("Bad %s def", 0) == 0) {
+    std::vector<std::string> readings;
+    for (const std::string& stem : variable_stems()) readings.push_back(escaped(stem));
+    return readings;
+  }
+  // The argument as the command line gave it: "ARG" in README.md, "arg" on
+  // the manual page.
+  if (message.format.rfind("Unknown argument %s", 0) == 0) return {"(ARG|arg)"};
+  // Else the name of a file the tool opens, as the documents write it. The
+  // null device that stands in for a closed stream ("Cannot open %s" with
+  // "/dev/null") is told of in words, not by its path: its message has the
+  // form of the files' own, and the documents give it with theirs.
+  return {"(progs\\.dat|userdefs\\.cfg)"};
+}
+
+// The patterns that the lines of a format take in a document: a line number
+// written as N, a character field left open, and each reading of a string
+// field. A format that is only "%s" carries the version message.
+std::vector<std::string> documented_lines(const Message& message) {
+  if (message.format == "%s") {
+    std::string constant = message.arguments;
+    constant.erase(std::remove_if(constant.begin(), constant.end(),
+                                  [](char c) { return c == ',' || c == ' ' || c == '\n'; }),
+                   constant.end());
+    if (constant != "kVersionMessage") {
+      ADD_FAILURE() << message.where << ": a message carried by " << constant
+                    << ", which this test does not know";
+      return {};
+    }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= kVersionText.size()) {
+      std::size_t end = std::min(kVersionText.find('\n', start), kVersionText.size());
+      if (end > start) lines.push_back(escaped(kVersionText.substr(start, end - start)));
+      start = end + 1;
+    }
+    return lines;
+  }
+  // Each line of the format, as the alternatives its string fields give.
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < message.format.size()) {
+    std::size_t end = std::min(message.format.find('\n', start), message.format.size());
+    std::vector<std::string> patterns = {""};
+    for (std::size_t i = start; i < end; ++i) {
+      std::vector<std::string> pieces;
+      if (message.format[i] != '%' || i + 1 == end) {
+        pieces = {escaped(std::string(1, message.format[i]))};
+      } else {
+        char field = message.format[++i];
+        if (field == 'd') {
+          pieces = {"N"};
+        } else if (field == 'c') {
+          pieces = {"."};
+        } else if (field == 's') {
+          pieces = string_readings(message);
+        } else {
+          ADD_FAILURE() << message.where << ": a field %" << field << " this test cannot read";
+          pieces = {"%" + std::string(1, field)};
+        }
+      }
+      std::vector<std::string> longer;
+      for (const std::string& pattern : patterns)
+        for (const std::string& piece : pieces) longer.push_back(pattern + piece);
+      patterns = longer;
+    }
+    if (end > start) lines.insert(lines.end(), patterns.begin(), patterns.end());
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The documented lines of every message of the sources, each once.
+std::set<std::string> every_message_line() {
+  std::set<std::string> lines;
+  for (const char* dir : {"core", "cli"}) {
+    std::vector<Message> messages = messages_of(dir);
+    EXPECT_FALSE(messages.empty()) << "no make_error call found in " << dir << "/";
+    for (const Message& message : messages)
+      for (const std::string& line : documented_lines(message)) lines.insert(line);
+  }
+  return lines;
 }
 
 void expect_every_message_in(const std::string& name, const std::string& text) {
-  for (const std::string& format : formats()) {
-    std::size_t start = 0;
-    while (start < format.size()) {
-      std::size_t end = format.find('\n', start);
-      if (end == std::string::npos) end = format.size();
-      std::string line = format.substr(start, end - start);
-      if (!line.empty()) {
-        EXPECT_TRUE(std::regex_search(text, documented(line))) << name << " lacks: " << line;
-      }
-      start = end + 1;
-    }
-  }
+  for (const std::string& line : every_message_line())
+    EXPECT_TRUE(std::regex_search(text, std::regex(line))) << name << " lacks: " << line;
 }
 
 TEST(Docs, TheReadmeExplainsEveryMessage) {

@@ -37,12 +37,11 @@ struct Game {
 std::string changes(const Progs& layout, const Bytes& before, const Bytes& after) {
   std::string lines;
   std::size_t count = 0;
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    std::size_t offset = layout.offsets[i];
-    std::string now = shown_value(before, id, offset), then = shown_value(after, id, offset);
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    std::size_t offset = layout.offsets[slot];
+    std::string now = shown_value(before, slot, offset), then = shown_value(after, slot, offset);
     if (now == then) continue;
-    lines += slot_head(id, offset) + now + " -> " + then + "\n";
+    lines += slot_head(slot, offset) + now + " -> " + then + "\n";
     ++count;
   }
   if (count == 0) return "No slot would change; nothing written.\n";
@@ -57,21 +56,20 @@ struct Case {
   bool has_progs = true;
 };
 
-std::string line(std::size_t length, char c) { return std::string(length, c); }
-
 TEST(DryRun, ListsWhatTheRunChangesAndFailsWhereItFails) {
   Progs plain = complete_progs();
   Progs stocked = sample_progs();
   Progs s_in_front = complete_progs();
-  s_in_front.bytes[s_in_front.offsets[12 + 3 * 6 + 1] - 1] = 's';  // before row 4 of variant 2
+  s_in_front.bytes[s_in_front.offsets[motd_slot(4, 2)] - 1] = 's';
   // Full slots without a zero, whose characters the run writes again and ends.
   Progs unterminated = complete_progs();
-  lay_bytes(unterminated.bytes, unterminated.offsets[0], "3X");
-  lay_bytes(unterminated.bytes, unterminated.offsets[2], "abcdefghijklmnoX");
+  lay_bytes(unterminated.bytes, unterminated.offsets[kSuicides], "3X");
+  lay_bytes(unterminated.bytes, unterminated.offsets[map_slot(0)], "abcdefghijklmnoX");
   Progs incomplete = complete_progs();
-  incomplete.bytes[incomplete.offsets[41] + 41] = 'X';  // the marker of row 5, variant 6
+  const std::size_t last = motd_slot(5, 6);
+  incomplete.bytes[incomplete.offsets[last] + kSlots[last].capacity + 1] = 'X';  // its marker
   const std::string forty =
-      "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_1 = \"" + line(40, 'x') + "\";\n";
+      "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_1 = \"" + std::string(40, 'x') + "\";\n";
   Bytes sample = read_file(VARNEL_SOURCE_DIR "/examples/userdefs.cfg");
   const std::string sample_text(sample.begin(), sample.end());
   const Case cases[] = {
@@ -113,15 +111,13 @@ TEST(DryRun, ListsWhatTheRunChangesAndFailsWhereItFails) {
     }
     ASSERT_EQ(run.out, kSuccess);
     Bytes after = read_file(for_real.dir.file("progs.dat"));
-    EXPECT_EQ(shown.out,
-              kBanner + kReadProgs + kReadUser + changes(c.layout, c.layout.bytes, after));
+    EXPECT_EQ(shown.out, kReading + changes(c.layout, c.layout.bytes, after));
 
     // Over the file the run has just written, with the same userdefs.cfg.
     write_file(for_real.dir.file("progs.dat"), after);
     RunResult again = run_varnel(for_real.dir.path, dry("-n"));
     EXPECT_EQ(again.status, 0);
-    EXPECT_EQ(again.out,
-              kBanner + kReadProgs + kReadUser + "No slot would change; nothing written.\n");
+    EXPECT_EQ(again.out, kReading + "No slot would change; nothing written.\n");
     EXPECT_EQ(again.err, "");
     EXPECT_EQ(untouched(for_real.dir.file("progs.dat"), after), "");
   }
@@ -138,7 +134,7 @@ TEST(DryRun, OneChangeIsCountedInTheSingular) {
   write_file(game.dir.file("progs.dat"), after);
   RunResult shown = run_varnel(game.dir.path, dry("-n"));
   EXPECT_EQ(shown.status, 0);
-  EXPECT_EQ(shown.out, kBanner + kReadProgs + kReadUser + slot_head({'l', 1}, plain.offsets[3]) +
+  EXPECT_EQ(shown.out, kReading + slot_head(map_slot(1), plain.offsets[map_slot(1)]) +
                            "\"dm1\" -> \"dm2\"\n1 slot would change; nothing written.\n");
   EXPECT_EQ(untouched(game.dir.file("progs.dat"), after), "");
 }

@@ -17,10 +17,6 @@
 
 namespace {
 
-const std::string kReadingProgs = kBanner + kReadProgs;
-const std::string kReadingBoth = kReadingProgs + kReadUser;
-const std::string kWriting = kReadingBoth + "Writing progs.dat...\n";
-
 const std::string kSettings =
     "MAX_SUICIDES = \"5\";\nUSER_MAP0 = \"dm4\";\nNUM_USER_MOTD_LINES = \"1\";\n"
     "USER_MOTD1_1 = \"Welcome\";\n";
@@ -111,13 +107,13 @@ TEST(FaultSweep, EveryCallFailsInTurn) {
       bool on_progs = call.file == "progs.dat";
       if (call.kind == "open") {
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, on_progs ? kBanner : kReadingProgs);
+        EXPECT_EQ(result.out, on_progs ? kBanner : kBanner + kReadProgs);
         EXPECT_EQ(result.err, "Error: Cannot open " + call.file + "\n");
         EXPECT_EQ(changes, "");
       } else if (call.kind == "read") {
         // Nothing has been written: progs.dat keeps its bytes and its time.
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, on_progs ? kReadingProgs : kReadingBoth);
+        EXPECT_EQ(result.out, on_progs ? kBanner + kReadProgs : kReading);
         EXPECT_EQ(result.err, "Error: Cannot read " + call.file + "\n");
         EXPECT_EQ(changes, "");
       } else if (on_progs) {
@@ -152,8 +148,8 @@ TEST(Faults, SpecialFileThatFailsItsFirstRead) {
     const char* name;
     std::string out, err;
   } cases[] = {
-      {"progs.dat", kReadingProgs, "Error: Cannot read progs.dat\n"},
-      {"userdefs.cfg", kReadingBoth, "Error: Cannot read userdefs.cfg\n"},
+      {"progs.dat", kBanner + kReadProgs, "Error: Cannot read progs.dat\n"},
+      {"userdefs.cfg", kReading, "Error: Cannot read userdefs.cfg\n"},
   };
   for (const Special& c : cases) {
     Game game(small, kSettings);

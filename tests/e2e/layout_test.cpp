@@ -8,16 +8,11 @@
 
 #include "progs_builder.h"
 #include "run_tool.h"
+#include "tool_messages.h"
 
 namespace {
 
-const std::string kRead = "*** Running varnel ***\nReading progs.dat...\nReading userdefs.cfg...\n";
-const std::string kSuccess = kRead + "Writing progs.dat...\nDone.\n";
 const std::string kMarkersMoved = "Error: Values would change the slot markers of progs.dat\n";
-
-// Indices into all_slots() and Progs::offsets.
-constexpr std::size_t kSuicides = 0, kMap2 = 4, kMap5 = 7, kMap9 = 11;
-constexpr std::size_t message(int row, int variant) { return 12 + (row - 1) * 6 + (variant - 1); }
 
 struct Outcome {
   RunResult result;
@@ -48,27 +43,24 @@ Progs letter_in_front(std::size_t slot, char letter) {
   return progs;
 }
 
-// A second marker of `id` laid inside the message slot of (row, variant), at
+// A second marker of `slot` laid inside the message slot of (row, variant), at
 // `index` bytes from its start, where it decides over the slot's first marker.
-Progs marker_inside_message(const SlotId& id, std::size_t slot, int row, int variant,
-                            std::size_t index) {
+Progs marker_inside_message(std::size_t slot, int row, int variant, std::size_t index) {
   Progs progs = complete_progs();
-  std::size_t at = progs.offsets[message(row, variant)] + index;
-  lay_bytes(progs.bytes, at, marker_of(id));
-  progs.offsets[slot] = at - (capacity_of(id) + 1);
+  std::size_t at = progs.offsets[motd_slot(row, variant)] + index;
+  lay_bytes(progs.bytes, at, kSlots[slot].marker);
+  progs.offsets[slot] = at - (kSlots[slot].capacity + 1);
   return progs;
 }
 
 Progs reverse_order() {
   Progs progs{filler(4096, 7), {}};
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    progs.offsets[i] = 60 + 60 * (all_slots().size() - 1 - i);
-    lay_marker(progs.bytes, all_slots()[i], progs.offsets[i]);
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    progs.offsets[slot] = 60 + 60 * (kSlotCount - 1 - slot);
+    lay_marker(progs.bytes, slot, progs.offsets[slot]);
   }
   return progs;
 }
-
-std::string line(std::size_t length, char c) { return std::string(length, c); }
 
 struct Refused {
   const char* name;
@@ -81,7 +73,7 @@ struct Refused {
 void expect_refused(const Refused& c) {
   Outcome outcome = run_in_fresh_dir(c.progs, c.userdefs);
   EXPECT_EQ(outcome.result.status, 1) << c.name;
-  EXPECT_EQ(outcome.result.out, kRead) << c.name;
+  EXPECT_EQ(outcome.result.out, kReading) << c.name;
   EXPECT_EQ(outcome.result.err, c.err) << c.name;
   EXPECT_EQ(outcome.changes, "") << c.name;
 }
@@ -92,28 +84,29 @@ TEST(Layout, RunsThatWouldDamageTheSlotsAreRefused) {
       // With its line feed a 40-character line needs 42 bytes: one more than
       // the slot, the next being the marker letter.
       {"40-character line moved under 1", plain,
-       "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_3 = \"" + line(40, 'x') + "\";\n",
+       "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_3 = \"" + std::string(40, 'x') + "\";\n",
        "Error: USER_MOTD1_3 is longer than 39 characters\n"},
       {"40-character lines under 5: the first in slot-table order", plain,
-       "NUM_USER_MOTD_LINES = \"5\";\nUSER_MOTD2_1 = \"" + line(40, 'a') +
-           "\";\nUSER_MOTD1_6 = \"" + line(40, 'b') + "\";\n",
+       "NUM_USER_MOTD_LINES = \"5\";\nUSER_MOTD2_1 = \"" + std::string(40, 'a') +
+           "\";\nUSER_MOTD1_6 = \"" + std::string(40, 'b') + "\";\n",
        "Error: USER_MOTD1_6 is longer than 39 characters\n"},
       // "l" in front of the map 9 slot and "tag5" at its start make a map 5
       // marker above the real one: the next run would fill map 5 there.
-      {"map value \"tag5\" right behind an l", letter_in_front(kMap9, 'l').bytes,
+      {"map value \"tag5\" right behind an l", letter_in_front(map_slot(9), 'l').bytes,
        "USER_MAP9 = \"tag5 arena\";\n", kMarkersMoved},
       // The line is harmless in row 1; moved into row 4 it follows an "s".
-      {"message line \"tag\" moved behind an s", letter_in_front(message(4, 2), 's').bytes,
+      {"message line \"tag\" moved behind an s", letter_in_front(motd_slot(4, 2), 's').bytes,
        "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_2 = \"tag team tonight\";\n", kMarkersMoved},
       // The server's map 3 marker lies inside row 4 of variant 1, which the
       // help line fills even when userdefs.cfg sets nothing.
       {"help line over a map marker inside a message slot",
-       marker_inside_message({'l', 3}, 5, 4, 1, 20).bytes, "", kMarkersMoved},
+       marker_inside_message(map_slot(3), 4, 1, 20).bytes, "", kMarkersMoved},
       // The suicides marker in the tail of row 2 of variant 5 survives the
       // line in row 1, but not its move into row 2 with a line feed.
       {"line moved over the suicides marker inside a message slot",
-       marker_inside_message({'s'}, kSuicides, 2, 5, 35).bytes,
-       "NUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD1_5 = \"" + line(35, 'y') + "\";\n", kMarkersMoved},
+       marker_inside_message(kSuicides, 2, 5, 35).bytes,
+       "NUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD1_5 = \"" + std::string(35, 'y') + "\";\n",
+       kMarkersMoved},
   };
   for (const Refused& c : cases) expect_refused(c);
 }
@@ -123,8 +116,8 @@ TEST(Layout, RunsThatWouldDamageTheSlotsAreRefused) {
 // meet, the earlier check names its own.
 TEST(Layout, WhereTwoFaultsMeetTheEarlierCheckIsReported) {
   Bytes plain = complete_progs().bytes;
-  Bytes s_in_front = letter_in_front(message(4, 2), 's').bytes;
-  const std::string forty = "\nUSER_MOTD1_3 = \"" + line(40, 'x') + "\";\n";
+  Bytes s_in_front = letter_in_front(motd_slot(4, 2), 's').bytes;
+  const std::string forty = "\nUSER_MOTD1_3 = \"" + std::string(40, 'x') + "\";\n";
   const std::string tag_line = "\nUSER_MOTD1_2 = \"tag team tonight\";";
   const Refused cases[] = {
       {"count out of range", plain, "NUM_USER_MOTD_LINES = \"6\";\n",
@@ -147,13 +140,12 @@ TEST(Layout, WhereTwoFaultsMeetTheEarlierCheckIsReported) {
 void expect_slots_kept(const Progs& before, const Bytes& after, const std::string& name) {
   ASSERT_EQ(after.size(), before.bytes.size()) << name;
   Bytes outside_before = before.bytes, outside_after = after;
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    std::size_t marker = before.offsets[i] + capacity_of(id) + 1;
-    EXPECT_EQ(std::string(after.begin() + marker, after.begin() + marker + marker_of(id).size()),
-              marker_of(id))
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    const std::string text = kSlots[slot].marker;
+    std::size_t marker = before.offsets[slot] + kSlots[slot].capacity + 1;
+    EXPECT_EQ(std::string(after.begin() + marker, after.begin() + marker + text.size()), text)
         << name << ": marker at " << marker;
-    for (std::size_t k = before.offsets[i]; k < marker; ++k)
+    for (std::size_t k = before.offsets[slot]; k < marker; ++k)
       outside_before[k] = outside_after[k] = 0;
   }
   EXPECT_EQ(outside_after, outside_before) << name << ": bytes outside the slots changed";
@@ -163,8 +155,7 @@ TEST(Layout, SecondRunRepeatsTheFirstByteForByte) {
   const Game games[] = {
       {"markers in slot-table order", complete_progs()},
       {"markers in reverse order", reverse_order()},
-      {"suicides marker in the tail of a message slot",
-       marker_inside_message({'s'}, kSuicides, 2, 5, 35)},
+      {"suicides marker in the tail of a message slot", marker_inside_message(kSuicides, 2, 5, 35)},
   };
   const std::string texts[] = {
       "",
@@ -173,13 +164,13 @@ TEST(Layout, SecondRunRepeatsTheFirstByteForByte) {
       "USER_MOTD2_1 = \"Play fair, have fun\";\nUSER_MOTD1_2 = \"Welcome, \\\"guest\\\"\";\n",
       "NUM_USER_MOTD_LINES = \"0\";\nUSER_MOTD1_1 = \"discarded\";\nUSER_MOTD5_6 = \"also\";\n",
       "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_4 = \"one\";\nUSER_MOTD2_4 = \"lost\";\n",
-      "NUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD3_2 = \"" + line(39, 'z') +
+      "NUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD3_2 = \"" + std::string(39, 'z') +
           "\";\nUSER_MOTD1_3 = \"caf\xE9 \\\\ bar\";\nUSER_MOTD2_5 = \"short\";\n",
       "NUM_USER_MOTD_LINES = \"4\";\nUSER_MAP9 = \"abcdefghijklmno\";\n"
       "USER_MOTD4_6 = \"a longer first value\";\nUSER_MOTD4_6 = \"later\";\n",
       "NUM_USER_MOTD_LINES = \"5\";\nUSER_MOTD1_1 = \"1\";\nUSER_MOTD2_1 = \"2\";\n"
       "USER_MOTD3_1 = \"3\";\nUSER_MOTD4_1 = \"4\";\nUSER_MOTD5_6 = \"" +
-          line(39, '\x8E') + "\";\n",
+          std::string(39, '\x8E') + "\";\n",
   };
   for (const Game& game : games)
     for (const std::string& text : texts) {
@@ -197,13 +188,13 @@ TEST(Layout, SecondRunRepeatsTheFirstByteForByte) {
 
 TEST(Layout, TagValueBelowTheMarkerItWouldNameChangesNothing) {
   // "ltag5" at the map 2 slot lies below the real map 5 marker, which decides.
-  Progs progs = letter_in_front(kMap2, 'l');
+  Progs progs = letter_in_front(map_slot(2), 'l');
   const std::string text = "USER_MAP2 = \"tag5\";\nUSER_MAP5 = \"e1m5\";\n";
   Outcome first = run_in_fresh_dir(progs.bytes, text);
   ASSERT_EQ(first.result.status, 0) << first.result.err;
   EXPECT_EQ(first.result.out, kSuccess);
   expect_slots_kept(progs, first.progs, "first run");
-  EXPECT_EQ(text_at(first.progs, progs.offsets[kMap5], 15), "e1m5");
+  EXPECT_EQ(text_at(first.progs, progs.offsets[map_slot(5)], 15), "e1m5");
   Outcome second = run_in_fresh_dir(first.progs, text);
   EXPECT_EQ(second.result.status, 0) << second.result.err;
   EXPECT_EQ(second.progs, first.progs);
@@ -221,10 +212,10 @@ TEST(Layout, ArrangedRowsReachProgsDat) {
     if (v == 1) expected = {"", "\n", "first\n", "second\n", "\n"};
     if (v == 3) expected = {"", "\n", "only in 3\n", "\n", "\n"};
     for (int r = 1; r <= 5; ++r)
-      EXPECT_EQ(text_at(outcome.progs, progs.offsets[message(r, v)], 40), expected[r - 1])
+      EXPECT_EQ(text_at(outcome.progs, progs.offsets[motd_slot(r, v)], 40), expected[r - 1])
           << "row " << r << " variant " << v;
   }
-  EXPECT_EQ(text_at(outcome.progs, progs.offsets[1], 1), "4");
+  EXPECT_EQ(text_at(outcome.progs, progs.offsets[kLineCount], 1), "4");
 }
 
 }  // namespace

@@ -10,11 +10,9 @@
 #include "fault_library.h"
 #include "progs_builder.h"
 #include "run_tool.h"
+#include "tool_messages.h"
 
 namespace {
-
-const std::string kVarnelUsage = "Usage: varnel [--dry-run | --help | --version]\n";
-const std::string kSlotsUsage = "Usage: varnel-slots [FILE | --help | --version]\n";
 
 struct Program {
   const char* variable;  // the environment variable naming its binary
@@ -22,7 +20,7 @@ struct Program {
   std::string usage;
 };
 const Program kVarnel{"VARNEL_BIN", "varnel", kVarnelUsage};
-const Program kSlots{"VARNEL_SLOTS_BIN", "varnel-slots", kSlotsUsage};
+const Program kVarnelSlots{"VARNEL_SLOTS_BIN", "varnel-slots", kSlotsUsage};
 
 struct Case {
   const Program& program;
@@ -80,16 +78,20 @@ void check(const Case& c) {
 TEST(Options, HelpAndVersionPrintAndOpenNothing) {
   const std::string version = " " VARNEL_VERSION "\n";
   const Case cases[] = {
-      {kVarnel, {"-h"}, 0, "help", ""}, {kVarnel, {"--help"}, 0, "help", ""},
-      {kVarnel, {"/?"}, 0, "help", ""}, {kVarnel, {"--version"}, 0, "varnel" + version, ""},
-      {kSlots, {"-h"}, 0, "help", ""},  {kSlots, {"--help"}, 0, "help", ""},
-      {kSlots, {"/?"}, 0, "help", ""},  {kSlots, {"--version"}, 0, "varnel-slots" + version, ""},
+      {kVarnel, {"-h"}, 0, "help", ""},
+      {kVarnel, {"--help"}, 0, "help", ""},
+      {kVarnel, {"/?"}, 0, "help", ""},
+      {kVarnel, {"--version"}, 0, "varnel" + version, ""},
+      {kVarnelSlots, {"-h"}, 0, "help", ""},
+      {kVarnelSlots, {"--help"}, 0, "help", ""},
+      {kVarnelSlots, {"/?"}, 0, "help", ""},
+      {kVarnelSlots, {"--version"}, 0, "varnel-slots" + version, ""},
   };
   for (const Case& c : cases) check(c);
 }
 
 TEST(Options, HelpIsTheSameForEachOfItsForms) {
-  for (const Program* program : {&kVarnel, &kSlots}) {
+  for (const Program* program : {&kVarnel, &kVarnelSlots}) {
     std::vector<std::string> texts;
     for (const char* form : {"-h", "--help", "/?"}) {
       TempDir dir;
@@ -117,7 +119,7 @@ TEST(Options, AnythingElseFailsBeforeTheBanner) {
       {kVarnel, {""}, 1, "", unknown + "\n" + kVarnelUsage},
       {kVarnel, {"-h", "--version"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
       {kVarnel, {"a", "b", "c"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
-      {kSlots, {"progs.dat", "-h"}, 1, "", "Error: Too many arguments\n" + kSlotsUsage},
+      {kVarnelSlots, {"progs.dat", "-h"}, 1, "", "Error: Too many arguments\n" + kSlotsUsage},
   };
   for (const Case& c : cases) check(c);
 }

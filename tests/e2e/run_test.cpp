@@ -15,10 +15,6 @@ RunOptions combined() {
   return options;
 }
 
-const std::string kVersion =
-    "Error: Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 "
-    "and up.";
-
 // A game directory for one case; nullptr leaves a file out.
 struct Case {
   const char* name;
@@ -44,7 +40,8 @@ Bytes last_marker_at(const Bytes& complete, std::size_t marker) {
   Bytes bytes = filler(kBound + 400, 9);
   Bytes front = without(complete, "mtag56");
   std::copy(front.begin(), front.end(), bytes.begin());
-  lay_marker(bytes, {'m', 5, 6}, marker - 41);
+  const std::size_t last = motd_slot(5, 6);
+  lay_marker(bytes, last, marker - (kSlots[last].capacity + 1));
   return bytes;
 }
 
@@ -72,16 +69,16 @@ TEST(Run, FailingRunsLeaveProgsDatUnchanged) {
        {},
        1,
        kBanner + kReadProgs,
-       kVersion,
+       kVersionError,
        false},
-      {"empty progs.dat", {}, "", {}, 1, kBanner + kReadProgs, kVersion, false},
+      {"empty progs.dat", {}, "", {}, 1, kBanner + kReadProgs, kVersionError, false},
       {"slot missing and no userdefs.cfg",
        without(complete, "stag"),
        nullptr,
        {},
        1,
        kBanner + kReadProgs,
-       kVersion,
+       kVersionError,
        false},
       {"no userdefs.cfg",
        complete,
@@ -94,14 +91,14 @@ TEST(Run, FailingRunsLeaveProgsDatUnchanged) {
       {"both streams into one file", complete, nullptr, combined(), 1,
        kBanner + kReadProgs + "Error: Cannot open userdefs.cfg\n", "", false},
       {"version message last in one file", Bytes(50, 0xFF), "", combined(), 1,
-       kBanner + kReadProgs + kVersion, "", false},
+       kBanner + kReadProgs + kVersionError, "", false},
       {"digits of the last marker past the first 16384 bytes",
        digits_past_bound,
        "",
        {},
        1,
        kBanner + kReadProgs,
-       kVersion,
+       kVersionError,
        false},
   };
   for (const Case& c : cases) check(c);
@@ -144,41 +141,28 @@ TEST(Run, CompletedRunPrintsFiveLinesAndKeepsTheFileLength) {
   }
 }
 
-// The built-in help line of a variant, as a run with no message lines set
-// leaves it in row 4.
-std::string help_line(int variant) {
-  const std::string highlighted = "\xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2";
-  const std::string first = "type " + highlighted + " in console for help";
-  switch (variant) {
-    case 1: return first;
-    case 3: return "\x0E" + std::string("type HELP-SERVER in console for help") + "\x0E";
-    case 5: return "\x0E" + first + "\x0E";
-    default: return "\x8E" + first + "\x8E";
-  }
-}
-
 TEST(Run, ByteFFIsDataInBothFiles) {
   // A progs.dat of 0xFF bytes but for its markers, slot bytes included.
   Progs layout = complete_progs(3000);
   Bytes progs(3000, 0xFF);
-  for (std::size_t i = 0; i < all_slots().size(); ++i)
-    lay_marker(progs, all_slots()[i], layout.offsets[i]);
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+    lay_marker(progs, slot, layout.offsets[slot]);
   // Defaults, every slot emptied by its first byte, then the layout of an
   // unset line count; every byte behind a written zero stays 0xFF. Row 1 got
   // the help line before it moved down and keeps all of it but its first byte.
   Bytes reset = progs;
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& id = all_slots()[i];
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    int row = row_of(slot);
     std::string text;
-    if (id.letter == 's' || id.letter == 'n') text = "3";
-    if (id.letter == 'm' && id.index == 1) text = '\0' + help_line(id.variant).substr(1);
-    if (id.letter == 'm' && (id.index == 3 || id.index == 5)) text = "\n";
-    if (id.letter == 'm' && id.index == 4) text = help_line(id.variant) + "\n";
-    lay_bytes(reset, layout.offsets[i], text + '\0');
+    if (slot == kSuicides || slot == kLineCount) text = "3";
+    if (row == 1) text = '\0' + help_line(variant_of(slot)).substr(1);
+    if (row == 3 || row == 5) text = "\n";
+    if (row == 4) text = help_line(variant_of(slot)) + "\n";
+    lay_bytes(reset, layout.offsets[slot], text + '\0');
   }
   // A 0xFF byte in userdefs.cfg ends nothing: the statement behind it is read.
   Bytes with_map = reset;
-  lay_bytes(with_map, layout.offsets[2 + 3], std::string("a\xFFz") + '\0');
+  lay_bytes(with_map, layout.offsets[map_slot(3)], std::string("a\xFFz") + '\0');
   const struct {
     const char* name;
     std::string userdefs;

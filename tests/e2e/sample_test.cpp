@@ -8,6 +8,7 @@
 
 #include "progs_builder.h"
 #include "run_tool.h"
+#include "tool_messages.h"
 
 namespace {
 
@@ -28,8 +29,7 @@ std::map<std::string, std::string> assignments(const std::string& text) {
 TEST(Sample, SetsEveryVariableAndRunsCleanlyAgainAndAgain) {
   std::string settings = sample_settings();
   std::map<std::string, std::string> values = assignments(settings);
-  for (const SlotId& id : all_slots())
-    EXPECT_EQ(values.count(variable_of(id)), 1u) << variable_of(id);
+  for (const SlotInfo& slot : kSlots) EXPECT_EQ(values.count(slot.variable), 1u) << slot.variable;
   ASSERT_EQ(values["NUM_USER_MOTD_LINES"], "5") << "the expected rows below assume all five";
 
   TempDir dir;
@@ -38,17 +38,15 @@ TEST(Sample, SetsEveryVariableAndRunsCleanlyAgainAndAgain) {
   write_file(dir.file("userdefs.cfg"), settings);
   RunResult first = run_varnel(dir.path);
   EXPECT_EQ(first.status, 0);
-  EXPECT_EQ(first.out,
-            "*** Running varnel ***\nReading progs.dat...\nReading userdefs.cfg...\n"
-            "Writing progs.dat...\nDone.\n");
+  EXPECT_EQ(first.out, kSuccess);
   EXPECT_EQ(first.err, "");
 
   Bytes after = read_file(dir.file("progs.dat"));
   ASSERT_EQ(after.size(), progs.bytes.size());
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    std::string expected = values[variable_of(id)] + (id.letter == 'm' ? "\n" : "");
-    EXPECT_EQ(text_at(after, progs.offsets[i], capacity_of(id)), expected) << variable_of(id);
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    const SlotInfo& info = kSlots[slot];
+    std::string expected = values[info.variable] + (row_of(slot) > 0 ? "\n" : "");
+    EXPECT_EQ(text_at(after, progs.offsets[slot], info.capacity), expected) << info.variable;
   }
 
   RunResult second = run_varnel(dir.path);

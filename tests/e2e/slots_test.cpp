@@ -11,12 +11,9 @@
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "slot_listing.h"
+#include "tool_messages.h"
 
 namespace {
-
-const std::string kVersionError =
-    "Error: Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 "
-    "and up.";
 
 RunResult run_slots(const std::string& dir, std::vector<std::string> args = {}) {
   RunOptions options;
@@ -26,29 +23,31 @@ RunResult run_slots(const std::string& dir, std::vector<std::string> args = {}) 
 }
 
 // One listing line as the program prints it; `shown` is the value as listed.
-std::string line(const SlotId& id, std::size_t offset, const std::string& shown) {
-  return slot_head(id, offset) + shown + "\n";
+std::string line(std::size_t slot, std::size_t offset, const std::string& shown) {
+  return slot_head(slot, offset) + shown + "\n";
 }
 
-std::string missing(const SlotId& id) {
+std::string missing(std::size_t slot) {
   char text[64];
-  std::snprintf(text, sizeof text, "%-19s missing\n", variable_of(id).c_str());
+  std::snprintf(text, sizeof text, "%-19s missing\n", kSlots[slot].variable);
   return text;
 }
 
-// The line of the slot `id` at `offset` of `bytes`, its value escaped as listed.
-std::string listed(const Bytes& bytes, const SlotId& id, std::size_t offset) {
-  return line(id, offset, shown_value(bytes, id, offset));
+// The line of `slot` at `offset` of `bytes`, its value escaped as listed.
+std::string listed(const Bytes& bytes, std::size_t slot, std::size_t offset) {
+  return line(slot, offset, shown_value(bytes, slot, offset));
 }
 
+using Offsets = std::array<std::size_t, kSlotCount>;
+
 // The listing of `bytes` whose slots lie at `offsets`, but for those `absent`.
-std::string listing(const Bytes& bytes, const std::array<std::size_t, 42>& offsets,
+std::string listing(const Bytes& bytes, const Offsets& offsets,
                     const std::vector<std::size_t>& absent = {}) {
   std::string out;
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     bool is_absent = false;
-    for (std::size_t a : absent) is_absent = is_absent || a == i;
-    out += is_absent ? missing(all_slots()[i]) : listed(bytes, all_slots()[i], offsets[i]);
+    for (std::size_t a : absent) is_absent = is_absent || a == slot;
+    out += is_absent ? missing(slot) : listed(bytes, slot, offsets[slot]);
   }
   return out;
 }
@@ -61,12 +60,11 @@ TEST(Slots, ListsTheSampleInSlotTableOrderAndLeavesItUnchanged) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   std::string expected;
-  for (std::size_t i = 0; i < all_slots().size(); ++i) {
-    const SlotId& id = all_slots()[i];
-    std::string stock = id.letter == 'l'   ? "dm" + std::to_string(id.index + 1)
-                        : id.letter == 'm' ? "stock line " + std::to_string(id.index)
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    std::string stock = map_of(slot) >= 0  ? "dm" + std::to_string(map_of(slot) + 1)
+                        : row_of(slot) > 0 ? "stock line " + std::to_string(row_of(slot))
                                            : "2";
-    expected += line(id, progs.offsets[i], "\"" + stock + "\"");
+    expected += line(slot, progs.offsets[slot], "\"" + stock + "\"");
   }
   EXPECT_EQ(result.out, expected);
   EXPECT_EQ(untouched(dir.file("progs.dat"), progs.bytes), "");
@@ -91,22 +89,24 @@ TEST(Slots, ShowsBytesThatAreNotPrintableAsEscapes) {
       std::string("\x01\x1F\x7F\x80\xFF", 5),  // control bytes and bit 7 set
       std::string("~ \t\r", 4),
   };
-  lay_bytes(progs.bytes, progs.offsets[12], values[0] + '\0');  // USER_MOTD1_1
-  lay_bytes(progs.bytes, progs.offsets[13], values[1] + '\0');
-  lay_bytes(progs.bytes, progs.offsets[14], values[2] + '\0');
-  lay_bytes(progs.bytes, progs.offsets[2], std::string(16, 'x'));  // USER_MAP0, no zero
+  const std::size_t first = motd_slot(1, 1), second = motd_slot(1, 2), third = motd_slot(1, 3);
+  const std::size_t map = map_slot(0);
+  lay_bytes(progs.bytes, progs.offsets[first], values[0] + '\0');
+  lay_bytes(progs.bytes, progs.offsets[second], values[1] + '\0');
+  lay_bytes(progs.bytes, progs.offsets[third], values[2] + '\0');
+  lay_bytes(progs.bytes, progs.offsets[map], std::string(16, 'x'));  // no zero
   write_file(dir.file("progs.dat"), progs.bytes);
   RunResult result = run_slots(dir.path);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_NE(result.out.find(line(all_slots()[12], progs.offsets[12], R"("a\"b\\c\n d")")),
+  EXPECT_NE(result.out.find(line(first, progs.offsets[first], R"("a\"b\\c\n d")")),
             std::string::npos);
-  EXPECT_NE(result.out.find(line(all_slots()[13], progs.offsets[13], R"("\x01\x1F\x7F\x80\xFF")")),
+  EXPECT_NE(result.out.find(line(second, progs.offsets[second], R"("\x01\x1F\x7F\x80\xFF")")),
             std::string::npos);
-  EXPECT_NE(result.out.find(line(all_slots()[14], progs.offsets[14], R"("~ \x09\x0D")")),
+  EXPECT_NE(result.out.find(line(third, progs.offsets[third], R"("~ \x09\x0D")")),
             std::string::npos);
-  EXPECT_NE(result.out.find(line(all_slots()[2], progs.offsets[2],
-                                 "\"" + std::string(15, 'x') + "\" unterminated")),
+  EXPECT_NE(result.out.find(
+                line(map, progs.offsets[map], "\"" + std::string(15, 'x') + "\" unterminated")),
             std::string::npos);
   EXPECT_EQ(result.out, listing(progs.bytes, progs.offsets));
   EXPECT_EQ(untouched(dir.file("progs.dat"), progs.bytes), "");
@@ -117,57 +117,60 @@ TEST(Slots, ShowsBytesThatAreNotPrintableAsEscapes) {
 struct OddFile {
   const char* name;
   Bytes bytes;
-  std::array<std::size_t, 42> offsets;  // where each slot is found
-  std::vector<std::size_t> missing;     // indices into all_slots()
+  Offsets offsets;                   // where each slot is found
+  std::vector<std::size_t> missing;  // the slots not found
 };
 
 void odd_files(std::vector<OddFile>& files) {
   {
     Progs progs = complete_progs();
-    lay_bytes(progs.bytes, progs.offsets[41] + 41, "mtag57");  // row 5 variant 6 gone
-    files.push_back({"LastMessageMarkerMissing", progs.bytes, progs.offsets, {41}});
+    const std::size_t last = motd_slot(5, 6);
+    lay_bytes(progs.bytes, progs.offsets[last] + kSlots[last].capacity + 1, "mtag57");
+    files.push_back({"LastMessageMarkerMissing", progs.bytes, progs.offsets, {last}});
   }
   {
     Progs progs = complete_progs();
-    lay_marker(progs.bytes, all_slots()[0], 3000);  // a second "stag" further on
-    std::array<std::size_t, 42> offsets = progs.offsets;
-    offsets[0] = 3000;
+    lay_marker(progs.bytes, kSuicides, 3000);  // a second "stag" further on
+    Offsets offsets = progs.offsets;
+    offsets[kSuicides] = 3000;
     files.push_back({"LaterDuplicateDecides", progs.bytes, offsets, {}});
   }
   {
     // Markers of a file longer than the 16 KB looked at: one beyond them is not found.
     Progs progs = complete_progs(20000, 100, 5);
-    lay_bytes(progs.bytes, progs.offsets[2] + 16, "Xtag0");
-    lay_marker(progs.bytes, all_slots()[2], 16384);
-    files.push_back({"MarkerBeyondTheFirst16KBIsNotFound", progs.bytes, progs.offsets, {2}});
+    const std::size_t map = map_slot(0);
+    lay_bytes(progs.bytes, progs.offsets[map] + 16, "Xtag0");
+    lay_marker(progs.bytes, map, 16384);
+    files.push_back({"MarkerBeyondTheFirst16KBIsNotFound", progs.bytes, progs.offsets, {map}});
   }
   {
     // "stag" whose "g" ends the file is found.
     Progs progs = complete_progs(4096);
-    lay_bytes(progs.bytes, progs.offsets[0] + 2, "Xtag");
-    lay_marker(progs.bytes, all_slots()[0], 4090);
+    lay_bytes(progs.bytes, progs.offsets[kSuicides] + 2, "Xtag");
+    lay_marker(progs.bytes, kSuicides, 4090);
     ASSERT_EQ(progs.bytes.size(), 4096u);
-    std::array<std::size_t, 42> offsets = progs.offsets;
-    offsets[0] = 4090;
+    Offsets offsets = progs.offsets;
+    offsets[kSuicides] = 4090;
     files.push_back({"StagEndingTheFileIsFound", progs.bytes, offsets, {}});
   }
   {
     // "ltag" whose "g" ends the file has no room for its digit.
     Progs progs = complete_progs(4096);
-    lay_bytes(progs.bytes, progs.offsets[3] + 16, "Xtag1");
+    const std::size_t map = map_slot(1);
+    lay_bytes(progs.bytes, progs.offsets[map] + 16, "Xtag1");
     lay_bytes(progs.bytes, 4092, "ltag");
-    files.push_back({"LtagEndingTheFileNamesNoSlot", progs.bytes, progs.offsets, {3}});
+    files.push_back({"LtagEndingTheFileNamesNoSlot", progs.bytes, progs.offsets, {map}});
   }
   {
     // A marker so near the start that its slot would begin before the file.
     Progs progs = complete_progs();
-    lay_bytes(progs.bytes, progs.offsets[1] + 2, "Xtag");
+    lay_bytes(progs.bytes, progs.offsets[kLineCount] + 2, "Xtag");
     lay_bytes(progs.bytes, 0, "ntag");
-    files.push_back({"MarkerTooNearTheStartNamesNoSlot", progs.bytes, progs.offsets, {1}});
+    files.push_back({"MarkerTooNearTheStartNamesNoSlot", progs.bytes, progs.offsets, {kLineCount}});
   }
   {
     std::vector<std::size_t> all;
-    for (std::size_t i = 0; i < 42; ++i) all.push_back(i);
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) all.push_back(slot);
     files.push_back({"EmptyFile", Bytes{}, {}, all});
   }
 }
@@ -199,9 +202,7 @@ TEST(Slots, ErrorsAreReportedWithStatusOne) {
   const Case cases[] = {
       {"NoProgsDat", {}, "Error: Cannot open progs.dat\n"},
       {"NoSuchFile", {"other.dat"}, "Error: Cannot open other.dat\n"},
-      {"TwoArguments",
-       {"progs.dat", "more"},
-       "Error: Too many arguments\nUsage: varnel-slots [FILE | --help | --version]\n"},
+      {"TwoArguments", {"progs.dat", "more"}, "Error: Too many arguments\n" + kSlotsUsage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

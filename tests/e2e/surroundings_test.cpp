@@ -58,19 +58,9 @@ TEST(Surroundings, ClosedStandardStreamsNeverReachAFile) {
     std::string out, err;  // what reaches the streams that are open
   } runs[] = {
       {"a run", {}, kSettings, 0, kSuccess, ""},
-      {"a failing run",
-       {},
-       kBadSettings,
-       1,
-       kBanner + kReadProgs + kReadUser,
-       "Error: Expected ';' at line 1\n"},
+      {"a failing run", {}, kBadSettings, 1, kReading, "Error: Expected ';' at line 1\n"},
       {"a dry run", {"-n"}, kSettings, 0, "", ""},
-      {"a failing dry run",
-       {"-n"},
-       kBadSettings,
-       1,
-       kBanner + kReadProgs + kReadUser,
-       "Error: Expected ';' at line 1\n"},
+      {"a failing dry run", {"-n"}, kBadSettings, 1, kReading, "Error: Expected ';' at line 1\n"},
   };
   for (const auto& run : runs)
     for (const std::vector<int>& closed : combinations) {

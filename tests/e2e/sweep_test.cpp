@@ -1,8 +1,10 @@
 // The bad-input sweep: thousands of generated game directories through the
 // real binary. Whatever progs.dat and userdefs.cfg hold, a run either
-// completes cleanly or fails with one of the tool's messages, status 1 and
-// progs.dat unchanged byte for byte. Every case comes from a fixed seed; a
-// failing case is kept in sweep-failures/ beside the test binary.
+// completes cleanly or fails with a message of the tool's form (the version
+// message, or one line that names, where it names one, a line of the
+// settings text), status 1 and progs.dat unchanged byte for byte. Every case
+// comes from a fixed seed; a failing case is kept in sweep-failures/ beside
+// the test binary.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@ namespace {
 std::size_t cases_per_test() { return runs_under_runner() ? 200 : 800; }
 
 using Random = std::mt19937;
+using Offsets = std::array<std::size_t, kSlotCount>;
 
 std::size_t pick(Random& random, std::size_t low, std::size_t high) {
   return std::uniform_int_distribution<std::size_t>(low, high)(random);
@@ -93,11 +96,11 @@ Progs valid_image(Random& random) {
   if (chance(random, 5)) size = kBound + pick(random, 1, 3000);  // longer than the bound
   Progs progs = complete_progs(size, first, gap, static_cast<unsigned>(random()));
   if (chance(random, 50))  // stock texts, as a server's file carries them
-    for (std::size_t i = 0; i < progs.offsets.size(); ++i) {
-      std::size_t length = pick(random, 0, capacity_of(all_slots()[i]));
+    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+      std::size_t length = pick(random, 0, kSlots[slot].capacity);
       std::string text(length, 'a');
       for (char& c : text) c = char(pick(random, 'a', 's'));  // no 't': no marker
-      lay_bytes(progs.bytes, progs.offsets[i], text + '\0');
+      lay_bytes(progs.bytes, progs.offsets[slot], text + '\0');
     }
   return progs;
 }
@@ -136,8 +139,8 @@ Bytes random_image(Random& random) {
     // Markers apart from each other, slots wherever they fall.
     bytes.resize(pick(random, 300, 12000));
     std::vector<std::pair<std::size_t, std::size_t>> laid;
-    for (const SlotId& id : all_slots()) {
-      std::string marker = marker_of(id);
+    for (const SlotInfo& slot : kSlots) {
+      const std::string marker = slot.marker;
       for (int attempt = 0; attempt < 50; ++attempt) {
         std::size_t at = pick(random, 0, bytes.size() - marker.size());
         if (std::none_of(laid.begin(), laid.end(), [&](const auto& span) {
@@ -183,11 +186,11 @@ std::string valid_settings(Random& random) {
     text += "NUM_USER_MOTD_LINES" + blanks(random) + "=" + blanks(random) + "\"" +
             char('0' + pick(random, 0, 5)) + "\";" + blanks(random);
   for (std::size_t n = pick(random, 0, 15); n > 0; --n) {
-    const SlotId& id = all_slots()[pick(random, 0, all_slots().size() - 1)];
+    std::size_t slot = pick(random, 0, kSlotCount - 1);
     // A message line of 40 characters has no room for its line feed: rarely.
-    std::size_t length = id.letter == 'm' ? (chance(random, 3) ? 40 : pick(random, 0, 39))
-                                          : pick(random, 0, capacity_of(id));
-    text += variable_of(id) + blanks(random) + "=" + blanks(random) + "\"" +
+    std::size_t length = row_of(slot) > 0 ? (chance(random, 3) ? 40 : pick(random, 0, 39))
+                                          : pick(random, 0, kSlots[slot].capacity);
+    text += kSlots[slot].variable + blanks(random) + "=" + blanks(random) + "\"" +
             value_text(random, length) + "\";" + blanks(random);
   }
   return text;
@@ -231,11 +234,43 @@ struct Tally {
   std::map<std::string, std::size_t> messages;  // by text up to its first field
 };
 
+// The lines of the settings text as the tool reads it: at most kBound - 1
+// bytes, the last byte of its buffer being kept for the zero that ends the text.
+std::size_t lines_read(const std::string& userdefs) {
+  std::size_t read = std::min(userdefs.size(), kBound - 1);
+  return 1 + static_cast<std::size_t>(std::count(userdefs.begin(), userdefs.begin() + read, '\n'));
+}
+
+// "" when `message`, the text behind "Error: ", has the form of the tool's
+// messages: the version message, or one line of printable text ending in its
+// line feed, whose " at line N" ending, where it has one, names a line from 1
+// to `lines` in plain digits; else what is wrong with it.
+std::string message_fault(const std::string& message, std::size_t lines) {
+  if (message == kVersionText) return "";
+  if (message.empty() || message.back() != '\n')
+    return "failed with a message that does not end in a line feed";
+  const std::string text = message.substr(0, message.size() - 1);
+  if (text.empty()) return "failed with an empty message";
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; }))
+    return "failed with a message of more than one line or with bytes that are not printable";
+  const std::string at_line = " at line ";
+  std::size_t at = text.rfind(at_line);
+  if (at == std::string::npos) return "";
+  const std::string number = text.substr(at + at_line.size());
+  if (number.empty() || number.size() > 9 || number[0] == '0' ||
+      !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return "failed with a message whose line number is not plain digits";
+  std::size_t line = std::stoul(number);
+  if (line > lines)
+    return "failed at line " + number + " of a settings text of " + std::to_string(lines) +
+           " lines";
+  return "";
+}
+
 // Runs one game directory and checks every promise; `slots` are the offsets
 // of a builder image's slots, empty when the image was mutated or random.
 void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
-                const std::string& userdefs, const std::array<std::size_t, 42>* slots,
-                Tally& tally) {
+                const std::string& userdefs, const Offsets* slots, Tally& tally) {
   write_file(dir.file("progs.dat"), progs);
   write_file(dir.file("userdefs.cfg"), userdefs);
   RunResult result = run_varnel(dir.path);
@@ -256,11 +291,11 @@ void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
       faults.push_back("bytes past the bound changed");
     if (slots != nullptr && after.size() == progs.size()) {
       Bytes outside = after;
-      for (std::size_t i = 0; i < slots->size(); ++i)
-        std::copy_n(progs.begin() + (*slots)[i], capacity_of(all_slots()[i]) + 1,
-                    outside.begin() + (*slots)[i]);
+      for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+        std::copy_n(progs.begin() + (*slots)[slot], kSlots[slot].capacity + 1,
+                    outside.begin() + (*slots)[slot]);
       if (outside != progs) faults.push_back("a byte outside the slots changed");
-      unsigned char count = after[(*slots)[1]];
+      unsigned char count = after[(*slots)[kLineCount]];
       if (count < '3' || count > '5') faults.push_back("the line count is not 3, 4 or 5");
     }
     // A second run over the result with the same settings changes nothing.
@@ -271,8 +306,10 @@ void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
     ++tally.failed;
     const std::string prefix = "Error: ";
     std::string message = result.err.substr(std::min(result.err.size(), prefix.size()));
-    if (result.err.compare(0, prefix.size(), prefix) != 0 || !is_tool_message(message))
-      faults.push_back("failed with a message that is not the tool's");
+    if (result.err.compare(0, prefix.size(), prefix) != 0)
+      faults.push_back("failed without \"Error: \" in front of its message");
+    else if (std::string fault = message_fault(message, lines_read(userdefs)); !fault.empty())
+      faults.push_back(fault);
     std::string expected_out = kBanner + kReadProgs + (message == kVersionText ? "" : kReadUser);
     if (result.out != expected_out) faults.push_back("failed with other progress output");
     ++tally.messages[message.substr(0, message.find_first_of("0123456789'\"\n"))];
@@ -306,7 +343,7 @@ void sweep(const char* suite, unsigned seed, Make make) {
     Random random(seed * 100003u + static_cast<unsigned>(i));
     Bytes progs;
     std::string userdefs;
-    std::array<std::size_t, 42> slots{};
+    Offsets slots{};
     bool intact = make(random, progs, userdefs, slots);
     sweep_case(dir, std::string(suite) + "-" + std::to_string(i), progs, userdefs,
                intact ? &slots : nullptr, tally);
@@ -320,7 +357,7 @@ void sweep(const char* suite, unsigned seed, Make make) {
 
 TEST(Sweep, CompleteImagesWithWellFormedSettings) {
   sweep("complete-wellformed", 1,
-        [](Random& random, Bytes& progs, std::string& userdefs, std::array<std::size_t, 42>& at) {
+        [](Random& random, Bytes& progs, std::string& userdefs, Offsets& at) {
           Progs image = valid_image(random);
           progs = image.bytes;
           at = image.offsets;
@@ -331,7 +368,7 @@ TEST(Sweep, CompleteImagesWithWellFormedSettings) {
 
 TEST(Sweep, CompleteImagesWithMutatedSettings) {
   sweep("complete-mutated", 2,
-        [](Random& random, Bytes& progs, std::string& userdefs, std::array<std::size_t, 42>& at) {
+        [](Random& random, Bytes& progs, std::string& userdefs, Offsets& at) {
           Progs image = valid_image(random);
           progs = image.bytes;
           at = image.offsets;
@@ -341,21 +378,19 @@ TEST(Sweep, CompleteImagesWithMutatedSettings) {
 }
 
 TEST(Sweep, MutatedImages) {
-  sweep("mutated-image", 3,
-        [](Random& random, Bytes& progs, std::string& userdefs, std::array<std::size_t, 42>&) {
-          progs = mutated_image(random);
-          userdefs = any_settings(random);
-          return false;
-        });
+  sweep("mutated-image", 3, [](Random& random, Bytes& progs, std::string& userdefs, Offsets&) {
+    progs = mutated_image(random);
+    userdefs = any_settings(random);
+    return false;
+  });
 }
 
 TEST(Sweep, RandomImages) {
-  sweep("random-image", 4,
-        [](Random& random, Bytes& progs, std::string& userdefs, std::array<std::size_t, 42>&) {
-          progs = random_image(random);
-          userdefs = any_settings(random);
-          return false;
-        });
+  sweep("random-image", 4, [](Random& random, Bytes& progs, std::string& userdefs, Offsets&) {
+    progs = random_image(random);
+    userdefs = any_settings(random);
+    return false;
+  });
 }
 
 }  // namespace

@@ -87,6 +87,10 @@ bool runs_under_runner() { return !tool_from_env("VARNEL_RUNNER").empty(); }
 
 bool runner_runs_linux() { return !tool_from_env("VARNEL_RUNNER_IS_LINUX").empty(); }
 
+bool is_windows_program(const std::string& binary) {
+  return binary.size() >= 4 && binary.compare(binary.size() - 4, 4, ".exe") == 0;
+}
+
 // Under a runner as root the tool cannot drop to another user: wine, for one,
 // refuses to run in a prefix that belongs to root.
 bool can_run_unprivileged() {
@@ -117,10 +121,6 @@ std::string as_written(const std::string& console) {
     if (!(console[i] == '\r' && i + 1 < console.size() && console[i + 1] == '\n'))
       text += console[i];
   return text;
-}
-
-bool is_windows_program(const std::string& binary) {
-  return binary.size() >= 4 && binary.compare(binary.size() - 4, 4, ".exe") == 0;
 }
 
 RunResult run_once(const std::string& dir, const RunOptions& options) {

@@ -65,6 +65,10 @@ bool runs_under_runner();
 /// the tool as natively, and the runner hands a library to preload on to it.
 bool runner_runs_linux();
 
+/// True when `binary` names a Windows program (.exe), whose console streams
+/// end their lines in CR LF.
+bool is_windows_program(const std::string& binary);
+
 /// True when the run can drop to an unprivileged user, or when it is not root;
 /// false as root under a runner that does not run a Linux program.
 bool can_run_unprivileged();

@@ -1,5 +1,6 @@
-// What the tool prints, as the tests expect it: its progress lines, the
-// version message and the built-in help line that the message layout installs.
+// What the tool prints, as the tests expect it: its progress lines, the usage
+// lines, the version message and the built-in help line that the message
+// layout installs.
 #pragma once
 
 #include <cstddef>
@@ -11,10 +12,18 @@ inline constexpr std::size_t kBound = 16384;
 inline const std::string kBanner = "*** Running varnel ***\n";
 inline const std::string kReadProgs = "Reading progs.dat...\n";
 inline const std::string kReadUser = "Reading userdefs.cfg...\n";
+inline const std::string kWriteProgs = "Writing progs.dat...\n";
 /// Standard output of a run up to the parse.
 inline const std::string kReading = kBanner + kReadProgs + kReadUser;
+/// Standard output of a run up to the write into progs.dat.
+inline const std::string kWriting = kReading + kWriteProgs;
 /// Standard output of a completed run.
-inline const std::string kSuccess = kReading + "Writing progs.dat...\nDone.\n";
+inline const std::string kSuccess = kWriting + "Done.\n";
+
+/// The usage line of each program, as it follows "Too many arguments" and
+/// "Unknown argument ...".
+inline const std::string kVarnelUsage = "Usage: varnel [--dry-run | --help | --version]\n";
+inline const std::string kSlotsUsage = "Usage: varnel-slots [FILE | --help | --version]\n";
 
 /// The version message: a slot is missing from progs.dat. No line feed at its end.
 inline const std::string kVersionText =

@@ -144,8 +144,9 @@ std::vector<std::string> string_readings(const Message& message) {
 
 // The patterns that the lines of a format take in a document: a line number
 // written as N, a character field left open, and each reading of a string
-// field. A format that is only "%s" carries the version message.
-std::vector<std::string> documented_lines(const Message& message) {
+// field. A format that is only "%s" carries the version message, which has
+// no field.
+std::vector<std::string> documented_lines(Message message) {
   if (message.format == "%s") {
     std::string constant = message.arguments;
     constant.erase(std::remove_if(constant.begin(), constant.end(),
@@ -156,14 +157,7 @@ std::vector<std::string> documented_lines(const Message& message) {
                     << ", which this test does not know";
       return {};
     }
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= kVersionText.size()) {
-      std::size_t end = std::min(kVersionText.find('\n', start), kVersionText.size());
-      if (end > start) lines.push_back(escaped(kVersionText.substr(start, end - start)));
-      start = end + 1;
-    }
-    return lines;
+    message.format = kVersionText;
   }
   // Each line of the format, as the alternatives its string fields give.
   std::vector<std::string> lines;

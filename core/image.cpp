@@ -2,29 +2,17 @@
 // bounded writes of slot bytes.
 #include "core/image.h"
 
-#include <cstring>
-
-std::size_t find_marker(const ProgramImage& image, std::size_t start) {
-  if (image.count < 3 || start >= image.count - 2) return kAbsent;
-  const unsigned char* const end = image.bytes + image.count - 2;  // every "tag" begins before it
-  for (const unsigned char* t = image.bytes + start; t < end; ++t) {
-    t = static_cast<const unsigned char*>(std::memchr(t, 't', end - t));
-    if (t == nullptr) break;
-    if (t[1] == 'a' && t[2] == 'g') return t - image.bytes;
-  }
-  return kAbsent;
-}
-
 void locate_slots(const ProgramImage& image, SlotTable& table) {
   table = SlotTable{};
-  // At offset 0 "tag" has no letter in front of it, and no "tag" begins
+  // "tag" at offset 0 has no letter in front of it, and no "tag" begins
   // inside another.
-  for (std::size_t q = find_marker(image, 1); q != kAbsent; q = find_marker(image, q + 3)) {
-    std::size_t slot = slot_of_marker(image.bytes + q - 1, image.count - (q - 1));
+  for (const unsigned char* tag = find_marker(image, image.bytes + 1); tag != nullptr;
+       tag = find_marker(image, tag + 3)) {
+    std::size_t slot = slot_named_by(tag);
     if (slot == kNoSlot) continue;
-    std::size_t capacity = kSlots[slot].capacity;
     // A slot that would begin before the image is named by nothing.
-    if (q >= capacity + 2) table.slots[slot] = {q - (capacity + 2), capacity};
+    std::size_t capacity = kSlots[slot].capacity, marker = tag - 1 - image.bytes;
+    if (marker >= capacity + 1) table.slots[slot] = {marker - (capacity + 1), capacity};
   }
 }
 

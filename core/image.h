@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "core/error.h"
 #include "core/slot_table.h"
@@ -14,10 +15,14 @@ inline constexpr std::size_t kLoadBound = 16384;
 /// The program file, by its name in the current directory.
 inline constexpr const char* kProgramFile = "progs.dat";
 
+/// Zero bytes behind the image, so that the digits behind a "tag" at its
+/// very end can be read as behind any other: no digit stands there.
+inline constexpr std::size_t kImageSlack = 2;
+
 /// The first bytes of progs.dat exactly as stored.
 struct ProgramImage {
-  unsigned char bytes[kLoadBound];  ///< bytes from `count` on are zero
-  std::size_t count;                ///< file bytes held, 0 to kLoadBound
+  unsigned char bytes[kLoadBound + kImageSlack];  ///< bytes from `count` on are zero
+  std::size_t count;                              ///< file bytes held, 0 to kLoadBound
 };
 
 /// Where a slot stands for its offset when no marker names it.
@@ -37,9 +42,17 @@ struct SlotTable {
   bool operator==(const SlotTable&) const = default;
 };
 
-/// The smallest offset p >= `start` at which the image holds "tag", or
-/// kAbsent when there is none.
-std::size_t find_marker(const ProgramImage& image, std::size_t start);
+/// The first "tag" at or behind `from` inside the image's `count` bytes, or
+/// nullptr when there is none.
+inline const unsigned char* find_marker(const ProgramImage& image, const unsigned char* from) {
+  const unsigned char* const end = image.bytes + image.count;
+  for (const unsigned char* t = from; end - t >= 3; ++t) {
+    t = static_cast<const unsigned char*>(std::memchr(t, 't', end - t - 2));
+    if (t == nullptr) return nullptr;
+    if (t[1] == 'a' && t[2] == 'g') return t;
+  }
+  return nullptr;
+}
 
 /// Fills `table` in one forward pass over the image; where several markers
 /// name one slot, the one at the highest offset decides.

@@ -64,12 +64,13 @@ bool parse_name(Parser& p) {
 
 // A value that holds a slot marker would move that slot on the next run. Only
 // the value's own characters count: a marker's letter, "tag" and digits all
-// lie inside them, and the first such marker is reported.
+// lie inside them (its terminating zero, just stored, ends them), and the
+// first such marker is reported.
 bool refuse_marker(Parser& p, std::size_t length) {
   const unsigned char* value = p.image.bytes + p.target.offset;
   for (std::size_t q = 1; q + 3 <= length; ++q)
     if (value[q] == 't' && value[q + 1] == 'a' && value[q + 2] == 'g' &&
-        slot_of_marker(value + q - 1, length - (q - 1)) != kNoSlot)
+        slot_named_by(value + q) != kNoSlot)
       return refuse(
           p, make_error("Reserved text \"%ctag\" in value at line %d\n", value[q - 1], p.line));
   return true;
@@ -78,26 +79,29 @@ bool refuse_marker(Parser& p, std::size_t length) {
 // value -> '"' { character | '\"' | '\\' } '"'   (at most capacity characters)
 bool parse_value(Parser& p) {
   if (!expect_char(p, '"')) return false;
-  std::size_t count = 0;
+  // Read through locals: to the compiler, a byte stored into the image might
+  // be one of the parser's own.
+  const unsigned char* const text = p.text;
+  ProgramImage& image = p.image;
+  const Slot slot = p.target;
+  std::size_t at = p.position, count = 0;
   // The order of the tests is part of the syntax: closing quote, capacity,
   // line feed, escape. A value left open at the end reads the zeros behind
   // the text, at most capacity of them, all inside the slack.
-  for (;;) {
-    unsigned char byte = p.text[p.position];
-    if (byte == '"' || count == p.target.capacity) break;
+  for (;; ++at) {
+    unsigned char byte = text[at];
+    if (byte == '"' || count == slot.capacity) break;
     if (byte == '\n') return refuse(p, make_error("Newline inside sting at line %d\n", p.line));
     if (byte == '\\') {
-      byte = p.text[++p.position];
+      byte = text[++at];
       if (byte != '"' && byte != '\\')
         return refuse(p, make_error("Bad escape sequence at line %d\n", p.line));
     }
-    put_slot_byte(p.image, p.target, count++, byte);
-    ++p.position;
+    put_slot_byte(image, slot, count++, byte);
   }
-  if (p.text[p.position] != '"')
-    return refuse(p, make_error("String too long at line %d\n", p.line));
-  ++p.position;
-  put_slot_byte(p.image, p.target, count, 0);
+  if (text[at] != '"') return refuse(p, make_error("String too long at line %d\n", p.line));
+  p.position = at + 1;
+  put_slot_byte(image, slot, count, 0);
   return refuse_marker(p, count);
 }
 

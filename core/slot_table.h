@@ -8,10 +8,10 @@
 /// names it in progs.dat, how many characters it holds and what every run
 /// stores in it before the settings.
 struct SlotInfo {
-  const char* variable;  ///< as userdefs.cfg names it, e.g. "USER_MOTD2_5"
-  const char* marker;    ///< right behind the slot: a letter, "tag", digits
+  char variable[20];     ///< as userdefs.cfg names it, e.g. "USER_MOTD2_5"
+  char marker[7];        ///< right behind the slot: a letter, "tag", digits
   std::size_t capacity;  ///< characters, not counting the terminating zero
-  const char* preset;    ///< the default; "" empties the slot by its first byte
+  char preset[2];        ///< the default; "" empties the slot by its first byte
 };
 
 inline constexpr std::size_t kSlotCount = 42;
@@ -67,9 +67,80 @@ inline constexpr std::size_t kLargestCapacity = [] {
 /// What a lookup gives when the text names no slot.
 inline constexpr std::size_t kNoSlot = kSlotCount;
 
-/// The slot whose marker the `available` bytes at `marker` begin with, its
-/// digits included; kNoSlot when they begin none.
-std::size_t slot_of_marker(const unsigned char* marker, std::size_t available);
+/// The markers of the table, built from it at compile time: every marker is
+/// its letter, "tag" and up to two digits, and the letter and the bytes in
+/// the two places behind "tag" pick the slot.
+struct MarkerIndex {
+  /// A digit's value, or kNone for any other byte or none at all.
+  static constexpr int kNone = 10;
+  /// By marker letter: the slot for each pair of places behind "tag";
+  /// -1 where no marker of that letter is there.
+  struct Letter {
+    signed char slot[kNone + 1][kNone + 1] = {};
+  };
+  static constexpr std::size_t kMaxLetters = 8;  ///< four letters name slots today
+  signed char letter[256] = {};  ///< into `letters`; -1 for a byte that begins no marker
+  Letter letters[kMaxLetters];
+  std::size_t count = 0;
+  bool sound = true;  ///< every marker of that form, one count of digits per letter
+};
+
+constexpr MarkerIndex marker_index() {
+  MarkerIndex index;
+  for (signed char& none : index.letter) none = -1;
+  int digits_of[256] = {};
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    const char* marker = kSlots[slot].marker;
+    int digits = 0, first = 0, second = 0;
+    while (marker[4 + digits] >= '0' && marker[4 + digits] <= '9') ++digits;
+    bool tag = marker[1] == 't' && marker[2] == 'a' && marker[3] == 'g';
+    if (!tag || marker[4 + digits] != 0 || digits > 2) {
+      index.sound = false;
+      continue;
+    }
+    if (digits > 0) first = marker[4] - '0';
+    if (digits > 1) second = marker[5] - '0';
+    unsigned char byte = static_cast<unsigned char>(marker[0]);
+    signed char& letter = index.letter[byte];
+    if (letter < 0 && index.count == MarkerIndex::kMaxLetters) {
+      index.sound = false;
+      continue;
+    }
+    if (letter < 0) {
+      letter = static_cast<signed char>(index.count++);
+      digits_of[byte] = digits;
+      for (auto& places : index.letters[letter].slot)
+        for (signed char& none : places) none = -1;
+    }
+    if (digits_of[byte] != digits) index.sound = false;
+    // A place that the letter does not read takes any byte.
+    for (int a = 0; a <= MarkerIndex::kNone; ++a)
+      for (int b = 0; b <= MarkerIndex::kNone; ++b)
+        if ((digits < 1 || a == first) && (digits < 2 || b == second)) {
+          signed char& entry = index.letters[letter].slot[a][b];
+          if (entry != -1) index.sound = false;
+          entry = static_cast<signed char>(slot);
+        }
+  }
+  return index;
+}
+
+inline constexpr MarkerIndex kMarkerIndex = marker_index();
+static_assert(kMarkerIndex.sound, "a marker of the slot table is no letter, \"tag\" and digits");
+
+/// The slot that the "tag" at `tag` names, by the marker letter right in
+/// front of it and the digits in the two places behind it; kNoSlot when it
+/// names none. Both places are read: a zero there, as behind the end of the
+/// image or of a value, is no digit.
+inline std::size_t slot_named_by(const unsigned char* tag) {
+  signed char letter = kMarkerIndex.letter[tag[-1]];
+  if (letter < 0) return kNoSlot;
+  auto place = [](unsigned char byte) {
+    return byte >= '0' && byte <= '9' ? byte - '0' : MarkerIndex::kNone;
+  };
+  signed char slot = kMarkerIndex.letters[letter].slot[place(tag[3])][place(tag[4])];
+  return slot < 0 ? kNoSlot : static_cast<std::size_t>(slot);
+}
 
 /// A variable name at the start of a text, matched by its fixed form alone,
 /// whatever follows it.

@@ -138,6 +138,39 @@ TEST(FaultSweep, EveryCallFailsInTurn) {
   }
 }
 
+// Standard output that fails at a flush: before the write, progs.dat is not
+// written; after the complete write, the run still fails, since "Done." may
+// not have reached the operator.
+TEST(Faults, OutputThatFailsAtAFlushFailsTheRun) {
+  if (std::string why = no_fault_library(); !why.empty()) GTEST_SKIP() << why;
+  Game game(progs_of(1700), kSettings);
+  Bytes clean;
+  logged_run(game, clean);
+  const struct {
+    long flush;
+    const char* when;
+    std::string out;
+    bool written;
+  } cases[] = {
+      {1, "the flush before the write", kWriting, false},
+      {2, "the flush of \"Done.\"", kSuccess, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    RunOptions options = with_fault(0);
+    options.environment.push_back("VARNEL_FAULT_OUTPUT=" + std::to_string(c.flush));
+    RunResult result = run_varnel(game.dir.path, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, "Error: Cannot write standard output\n");
+    if (c.written)
+      EXPECT_EQ(game.now(), clean);
+    else
+      EXPECT_EQ(untouched(game.dir.file("progs.dat"), game.progs), "");
+    game.restore();
+  }
+}
+
 TEST(Faults, SpecialFileThatFailsItsFirstRead) {
   if (runs_under_runner() && !runner_runs_linux())
     GTEST_SKIP() << "/proc/self/mem is the memory of the Linux process that opens it, here "

@@ -13,12 +13,15 @@
 //                         the file and reports EIO
 //   VARNEL_FAULT_LOG=path at exit, one line per call: "read progs.dat 1700",
 //                         the kind, the file's name and the bytes it moved
+//   VARNEL_FAULT_OUTPUT=n the n-th flush of standard output writes its
+//                         bytes and reports a failure (EIO), as a device
+//                         that fails behind them would
 //
 // The streams are buffered as the C library buffers the real file, so that
 // writes, repositionings and closes come in the same sizes and order as
 // without this library; reads come a buffer at a time, so that a long read
-// is several calls, each of which can fail. Standard output and standard
-// error are never touched.
+// is several calls, each of which can fail. Standard output is touched only
+// by VARNEL_FAULT_OUTPUT, standard error never.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -154,6 +157,21 @@ FILE* fdopen(int fd, const char* mode) {
   FILE* stream = fopencookie(file, mode, functions);
   if (stream == NULL || setvbuf(stream, file->buffer, _IOFBF, size) != 0) abort();
   return stream;
+}
+
+int fflush(FILE* stream) {
+  static long flushes;
+  int (*next)(FILE*);
+  void* found = dlsym(RTLD_NEXT, "fflush");
+  if (found == NULL) abort();
+  memcpy(&next, &found, sizeof next);
+  int status = next(stream);
+  const char* chosen = getenv("VARNEL_FAULT_OUTPUT");
+  if (stream == stdout && chosen != NULL && atol(chosen) == ++flushes) {
+    errno = EIO;
+    return EOF;
+  }
+  return status;
 }
 
 __attribute__((destructor)) static void write_log(void) {

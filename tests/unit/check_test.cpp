@@ -72,9 +72,9 @@ TEST(CheckSettings, ItsImageHoldsEverySlotApartAndKeepsThem) {
       const Slot& where = own_table.slots[slot];
       EXPECT_EQ(where.capacity, kSlots[slot].capacity) << kSlots[slot].variable;
       const char* marker = kSlots[slot].marker;
-      EXPECT_EQ(std::memcmp(own.bytes + where.offset + where.capacity + 1, marker,
-                            std::strlen(marker)),
-                0)
+      EXPECT_EQ(
+          std::memcmp(own.bytes + where.offset + where.capacity + 1, marker, std::strlen(marker)),
+          0)
           << kSlots[slot].variable;
       spans.push_back({where.offset, where.offset + where.capacity + std::strlen(marker)});
     }
@@ -97,8 +97,7 @@ TEST(CheckSettings, RefusesWhatTheRunRefusesOnTheSettings) {
       // In the run's order: the parse to its end, then the count, then the rows.
       {"NUM_USER_MOTD_LINES=\"9\";\nUSER_MAP1=\"a\" ;", "Expected ';' at line 2\n"},
       {"USER_MOTD1_1=\"" + motd40 + "\";NUM_USER_MOTD_LINES=\"x\";", "Bad NUM_USER_MOTD_LINES\n"},
-      {"NUM_USER_MOTD_LINES=\"3\";USER_MOTD3_1=\"" + motd40 + "\";USER_MOTD2_6=\"" + motd40 +
-           "\";",
+      {"NUM_USER_MOTD_LINES=\"3\";USER_MOTD3_1=\"" + motd40 + "\";USER_MOTD2_6=\"" + motd40 + "\";",
        "USER_MOTD2_6 is longer than 39 characters\n"},
       // Rows that are not shown may hold 40 characters.
       {"NUM_USER_MOTD_LINES=\"1\";USER_MOTD2_1=\"" + motd40 + "\";", ""},
@@ -130,16 +129,16 @@ struct RandomTexts {
   }
 
   std::string blanks() {
-    static const char* const kBlanks[] = {"", "", "", " ", "\t", "\n", "\r\n", " // note\n",
-                                          "// = \"x\";\r\n", "\r"};
+    static const char* const kBlanks[] = {
+        "", "", "", " ", "\t", "\n", "\r\n", " // note\n", "// = \"x\";\r\n", "\r"};
     std::string text;
     for (std::size_t n = below(3); n > 0; --n) text += any(kBlanks);
     return text;
   }
 
   std::string value(std::size_t slot) {
-    static const char* const kCounts[] = {"0", "1", "2", "3", "4", "5", "0", "2", "3", "5",
-                                          "",  "6", "9", "a", "\xb3", "12"};
+    static const char* const kCounts[] = {"0", "1", "2", "3", "4", "5", "0",    "2",
+                                          "3", "5", "",  "6", "9", "a", "\xb3", "12"};
     if (slot == kLineCount) return any(kCounts);
     // Pieces a value may hold, "" standing for a zero byte; then those that
     // refuse it.
@@ -162,10 +161,19 @@ struct RandomTexts {
   }
 
   std::string statement() {
-    static const char* const kBadNames[] = {
-        "USER_MAP",      "USER_MAPx",    "USER_MOTD6_1", "USER_MOTD1_7", "USER_MOTD1-1",
-        "USER_MAP10",    "MAX_SUICIDES2", "max_suicides", "#",           "/",
-        "\x1a",          "USER_MOTD",    "USER_MOTD1_"};
+    static const char* const kBadNames[] = {"USER_MAP",
+                                            "USER_MAPx",
+                                            "USER_MOTD6_1",
+                                            "USER_MOTD1_7",
+                                            "USER_MOTD1-1",
+                                            "USER_MAP10",
+                                            "MAX_SUICIDES2",
+                                            "max_suicides",
+                                            "#",
+                                            "/",
+                                            "\x1a",
+                                            "USER_MOTD",
+                                            "USER_MOTD1_"};
     std::size_t slot = percent(12) ? kLineCount : below(kSlotCount);
     std::string text = percent(3) ? any(kBadNames) : kSlots[slot].variable;
     text += blanks() + (percent(2) ? "" : "=") + blanks();

@@ -32,6 +32,9 @@ inline const std::string kVersionText =
 /// The same on standard error.
 inline const std::string kVersionError = "Error: " + kVersionText;
 
+/// The layout check: values would move or damage a slot of progs.dat.
+inline const std::string kLayoutText = "Values would change the slot markers of progs.dat\n";
+
 /// The built-in help line of a variant (1 to 6), without its zero.
 inline std::string help_line(int variant) {
   const std::string highlighted =

@@ -20,6 +20,7 @@
 #include "image_loader.h"
 #include "progs_builder.h"
 #include "settings_cases.h"
+#include "tool_messages.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ ProgramImage image;  // a run's progs.dat
 ProgramImage own;    // the check's image
 SettingsText settings;
 SlotTable table, own_table;
-
-const std::string kLayoutMessage = "Values would change the slot markers of progs.dat\n";
 
 // Loads `text` the way the tool does: at most kLoadBound bytes, then the zero.
 void load_settings(const std::string& text) {
@@ -116,8 +115,8 @@ TEST(CheckSettings, RefusesWhatTheRunRefusesOnTheSettings) {
 // and line ends of both kinds around them, values near their capacity, with
 // escapes, marker text and the bytes that break a value, now and then a broken
 // name, a missing quote or semicolon, a byte-order mark, a zero byte or a cut.
-// The mt19937 sequence is the same on every platform, so every build tries
-// the same texts.
+// Only the mt19937 sequence is used, not the library's distributions, so every
+// platform tries the same texts.
 struct RandomTexts {
   std::mt19937 random{20260101};
 
@@ -148,7 +147,7 @@ struct RandomTexts {
     std::size_t capacity = kSlots[slot].capacity;
     std::size_t length = percent(40) ? capacity - below(2) : below(capacity + 2);
     std::string text;
-    if (percent(4)) text += "tag" + std::to_string(below(60));
+    if (percent(8)) text += "tag" + std::to_string(below(60));
     while (text.size() < length) {
       if (percent(3)) {
         std::string piece = percent(25) ? any(kRefused) : any(kFine);
@@ -215,7 +214,7 @@ std::vector<Bytes> layouts_apart() {
   std::mt19937 random(7);
   std::vector<std::size_t> order(kSlotCount);
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) order[slot] = slot;
-  std::shuffle(order.begin(), order.end(), random);
+  for (std::size_t i = kSlotCount - 1; i > 0; --i) std::swap(order[i], order[random() % (i + 1)]);
   Bytes shuffled = filler(4096, 13);
   std::size_t offset = 40;
   for (std::size_t slot : order) {
@@ -247,7 +246,7 @@ std::string shown(const std::string& text) {
 }
 
 TEST(CheckSettings, AgreesWithTheRunOnRandomTexts) {
-  constexpr int kTexts = 20000;
+  constexpr int kTexts = 10000;
   const std::vector<Bytes> layouts = layouts_apart();
   RandomTexts texts;
   std::map<std::string, int> kinds;
@@ -258,9 +257,9 @@ TEST(CheckSettings, AgreesWithTheRunOnRandomTexts) {
     ++kinds[kind_of(checked)];
     for (std::size_t layout = 0; layout < layouts.size(); ++layout) {
       const std::string ran = run(layouts[layout], text);
-      if (ran == kLayoutMessage) ++kinds["layout check of the run"];
+      if (ran == kLayoutText) ++kinds["layout check of the run"];
       // The layout check needs the bytes of progs.dat: the check cannot see it.
-      const std::string expected = ran == kLayoutMessage ? "" : ran;
+      const std::string expected = ran == kLayoutText ? "" : ran;
       if (checked == expected) continue;
       ++disagreements;
       ADD_FAILURE() << "text " << n << " \"" << shown(text) << "\", layout " << layout

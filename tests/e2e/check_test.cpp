@@ -40,6 +40,9 @@ std::string in_dir(std::string text, const TempDir& dir) {
 }
 
 bool needs_linux(Made made) { return made == Made::kFifo || made == Made::kReadFails; }
+// Modes hold only for a user that is not root: the run drops root when it can.
+// A file without read access is then a case of its own; a write-protected one
+// is checked as root too.
 bool needs_modes(Made made) { return made == Made::kReadOnly || made == Made::kNoAccess; }
 
 void make(Made made, const std::string& path, const Bytes& bytes) {
@@ -72,7 +75,7 @@ void check(const Case& c) {
     std::printf("skipped: %s (FIFOs and /proc are not files to a Windows program)\n", c.name);
     return;
   }
-  if (needs_modes(c.file) && !can_run_unprivileged()) {
+  if (c.file == Made::kNoAccess && !can_run_unprivileged()) {
     std::printf("skipped: %s (file modes do not stop root, and it cannot be dropped)\n", c.name);
     return;
   }
@@ -87,7 +90,7 @@ void check(const Case& c) {
 
   RunOptions options;
   for (const std::string& arg : c.args) options.args.push_back(in_dir(arg, dir));
-  options.unprivileged = needs_modes(c.file);
+  options.unprivileged = needs_modes(c.file) && can_run_unprivileged();
   const std::string log = dir.path + ".log";
   const bool logged = no_fault_library().empty();
   RunResult result = run_varnel(game, logged ? with_fault(0, log, options) : options);

@@ -6,11 +6,12 @@
 #include "cli/io.h"
 #include "cli/listing.h"
 #include "cli/options.h"
+#include "core/check.h"
 #include "core/fill.h"
 
 namespace {
 
-#define USAGE "Usage: varnel [--dry-run | --help | --version]\n"
+#define USAGE "Usage: varnel [--dry-run | --check [FILE] | --help | --version]\n"
 
 constexpr const char* kHelp = USAGE
     "Fills the text slots of progs.dat from userdefs.cfg, both in the current\n"
@@ -18,11 +19,13 @@ constexpr const char* kHelp = USAGE
     "userdefs.cfg is checked before a byte is written; when anything is wrong,\n"
     "progs.dat is left as it was.\n"
     "\n"
-    "  -n, --dry-run  show which slots a run would change, and write nothing\n"
-    "  -h, --help     show this help (also /?)\n"
-    "      --version  show the version\n";
+    "  -n, --dry-run       show which slots a run would change, and write nothing\n"
+    "  -t, --check [FILE]  check the settings of FILE (userdefs.cfg by default)\n"
+    "                      alone, where no progs.dat is needed; nothing is written\n"
+    "  -h, --help          show this help (also /?)\n"
+    "      --version       show the version\n";
 
-enum class Mode { kRun, kDryRun, kHelp, kVersion };
+enum class Mode { kRun, kDryRun, kCheck, kHelp, kVersion };
 
 // Run-wide state: fixed in size, zero before the run, never on the heap.
 ProgramImage image;
@@ -30,11 +33,20 @@ ProgramImage loaded;  // for a dry run, progs.dat as read
 SettingsText settings;
 SlotTable table;
 
+bool asks_for_check(const char* argument) {
+  return std::strcmp(argument, "-t") == 0 || std::strcmp(argument, "--check") == 0;
+}
+
 // No command line but the plain one or a known option can run: an unknown
 // argument (a path to another progs.dat, say) ends the program before anything
-// is opened.
-Error read_command(int argc, char** argv, Mode& mode) {
+// is opened. The one argument after --check is its file, whatever it looks like.
+Error read_command(int argc, char** argv, Mode& mode, const char*& checked) {
   mode = Mode::kRun;
+  if (argc >= 2 && argc <= 3 && asks_for_check(argv[1])) {
+    mode = Mode::kCheck;
+    checked = argc == 3 ? argv[2] : kSettingsFile;
+    return {};
+  }
   if (argc > 2) return make_error("Too many arguments\n" USAGE);
   if (argc < 2) return {};
   const char* argument = argv[1];
@@ -47,6 +59,20 @@ Error read_command(int argc, char** argv, Mode& mode) {
   else
     return make_error("Unknown argument %s\n" USAGE, argument);
   return {};
+}
+
+// A check: the settings file loaded as a run loads it, but opened for reading
+// only ("rb"), so that a write-protected file is checked too, and checked
+// without progs.dat, which is never opened.
+Error check_file(const char* path) {
+  std::FILE* stream;
+  if (Error error = open_regular(path, "rb", stream)) return error;
+  std::size_t count;
+  Error error = read_bounded(stream, path, settings.bytes, count);
+  std::fclose(stream);  // only read: its close can lose nothing
+  if (error) return error;
+  terminate_settings(settings, count);
+  return check_settings(settings, image, table);
 }
 
 // The dry run's report in place of the write: every slot whose value the run
@@ -74,9 +100,17 @@ void report_changes() {
 int main(int argc, char** argv) {
   if (!guard_standard_streams()) fail(make_error("Cannot open %s\n", "/dev/null"));
   Mode mode;
-  if (Error error = read_command(argc, argv, mode)) fail(error);
+  const char* checked = nullptr;
+  if (Error error = read_command(argc, argv, mode, checked)) fail(error);
   if (mode == Mode::kHelp || mode == Mode::kVersion) {
     std::fputs(mode == Mode::kHelp ? kHelp : "varnel " VARNEL_VERSION "\n", stdout);
+    if (Error error = flush_output()) fail(error);
+    return 0;
+  }
+
+  if (mode == Mode::kCheck) {
+    if (Error error = check_file(checked)) fail(error);
+    std::printf("%s: OK\n", checked);
     if (Error error = flush_output()) fail(error);
     return 0;
   }

@@ -2,7 +2,8 @@
 // slots unchanged, every marker in place, the rows laid out with a stored count
 // of "3", "4" or "5", and a second run over the result giving the same bytes.
 // On failure: a message of the tool's shape, the right one for a file with a
-// missing slot, and no byte outside the slots changed.
+// missing slot, and no byte outside the slots changed. Over slots that lie
+// apart, the check of the settings alone gives what the run gives.
 #include "harness.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/check.h"
 #include "core/fill.h"
 #include "core/image.h"
 
@@ -23,9 +25,12 @@ ProgramImage loaded;   // progs.dat as read; never written
 ProgramImage first;    // the run over the input
 ProgramImage second;   // the run over the first run's result
 ProgramImage outside;  // the first run's result with the slots' bytes as loaded
+ProgramImage alone;    // the check's own image, for the settings checked alone
 SettingsText settings;
-SlotTable table;
+SlotTable table, alone_table;
 Error failure;  // of the run that failed
+
+constexpr std::string_view kLayoutMessage = "Values would change the slot markers of progs.dat\n";
 
 [[noreturn]] void broken(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -127,7 +132,7 @@ void check_failure(const SlotTable& found, const ProgramImage& image) {
   } else if (text.ends_with(" is longer than 39 characters\n")) {
     if (text.substr(0, text.find(' ')) != first_full_line(image, found))
       broken("another message line refused than the first without room for its line feed");
-  } else if (text == "Values would change the slot markers of progs.dat\n") {
+  } else if (text == kLayoutMessage) {
     SlotTable again;
     locate_slots(image, again);
     if (again == found) broken("a layout refused whose slots are all found again");
@@ -170,6 +175,15 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
   }
   if (std::memcmp(outside.bytes, loaded.bytes, sizeof loaded.bytes) != 0)
     broken("a byte outside the slots changed");
+
+  // Over slots that lie apart, a run fails on the settings exactly where the
+  // check of the settings alone fails, with the same message; only the layout
+  // check needs the bytes of progs.dat.
+  if (complete && slots_disjoint(found)) {
+    Error checked = check_settings(settings, alone, alone_table);
+    std::string_view expected = failure.text == kLayoutMessage ? "" : failure.text;
+    if (checked.text != expected) broken("the check of the settings alone disagrees with the run");
+  }
   if (!completed) return;
 
   SlotTable again;

@@ -60,6 +60,10 @@ void check(const Case& c) {
     EXPECT_EQ(result.out.substr(0, c.program.usage.size()), c.program.usage);
     for (const char* option : {"-h, --help", "/?", "--version"})
       EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    if (&c.program == &kVarnel) {
+      for (const char* option : {"-n, --dry-run", "-t, --check [FILE]"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    }
   } else {
     EXPECT_EQ(result.out, c.out);
   }

@@ -22,7 +22,8 @@ inline const std::string kSuccess = kWriting + "Done.\n";
 
 /// The usage line of each program, as it follows "Too many arguments" and
 /// "Unknown argument ...".
-inline const std::string kVarnelUsage = "Usage: varnel [--dry-run | --help | --version]\n";
+inline const std::string kVarnelUsage =
+    "Usage: varnel [--dry-run | --check [FILE] | --help | --version]\n";
 inline const std::string kSlotsUsage = "Usage: varnel-slots [FILE | --help | --version]\n";
 
 /// The version message: a slot is missing from progs.dat. No line feed at its end.
@@ -30,6 +31,9 @@ inline const std::string kVersionText =
     "Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 and up.";
 /// The same on standard error.
 inline const std::string kVersionError = "Error: " + kVersionText;
+
+/// The layout check: values would move or damage a slot of progs.dat.
+inline const std::string kLayoutText = "Values would change the slot markers of progs.dat\n";
 
 /// The built-in help line of a variant (1 to 6), without its zero.
 inline std::string help_line(int variant) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string kMarkersMoved = "Error: Values would change the slot markers of progs.dat\n";
+const std::string kMarkersMoved = "Error: " + kLayoutText;
 
 struct Outcome {
   RunResult result;

@@ -7,6 +7,7 @@
 #include "core/image.h"
 #include "image_loader.h"
 #include "progs_builder.h"
+#include "tool_messages.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST(CheckLayout, RefusesEveryChangeOfTheSlotTable) {
     locate_slots(image, found);
     for (std::size_t i = 0; c.bytes[i] != 0; ++i) image.bytes[at + c.index + i] = c.bytes[i];
     std::string failure = check_layout(image, found).text;
-    EXPECT_EQ(failure, c.refused ? "Values would change the slot markers of progs.dat\n" : "")
+    EXPECT_EQ(failure, c.refused ? kLayoutText : "")
         << c.name;
   }
 }

@@ -24,7 +24,8 @@ if(WIN32)
   set(varnel_wineprefix ${CMAKE_BINARY_DIR}/wineprefix)
   set(runner ${CMAKE_BINARY_DIR}/run-under-wine)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/run-under-wine.in ${runner} @ONLY
-                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                 WORLD_READ WORLD_EXECUTE)
   # A prefix of the build's own, made by the build so that no test sees
   # wine's first-run messages; `wineserver -w` waits until its registry is written.
   add_custom_command(OUTPUT ${varnel_wineprefix}/system.reg
@@ -39,7 +40,8 @@ else()
   # emulated program rather than to qemu itself, so that the fault tests run too.
   set(runner ${CMAKE_BINARY_DIR}/run-under-qemu)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/run-under-qemu.in ${runner} @ONLY
-                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                 WORLD_READ WORLD_EXECUTE)
   set(environment VARNEL_RUNNER=${runner} VARNEL_RUNNER_IS_LINUX=1
       VARNEL_FAULT_SHIM=$<TARGET_FILE:varnel_fault_shim>)
 endif()

@@ -64,8 +64,7 @@ constexpr Index index_of(NameOf name_of) {
     }
     Family* family = nullptr;
     for (std::size_t f = 0; f < index.count; ++f)
-      if (index.families[f].stem_length == stem &&
-          same_start(index.families[f].stem, name, stem))
+      if (index.families[f].stem_length == stem && same_start(index.families[f].stem, name, stem))
         family = &index.families[f];
     if (family == nullptr && index.count == kMaxFamilies) {
       index.sound = false;
@@ -153,6 +152,7 @@ static_assert(motd_slot(kMotdRows, kMotdVariants) + 1 == kSlotCount);
 
 VariableName variable_at(const unsigned char* text, std::size_t available) {
   Found found = find(kByVariable, text, available);
-  const char* stem = found.slot == kNoSlot && found.family != nullptr ? found.family->stem : nullptr;
+  const char* stem =
+      found.slot == kNoSlot && found.family != nullptr ? found.family->stem : nullptr;
   return {found.slot, found.length, stem};
 }

@@ -62,3 +62,16 @@ set_target_properties(varnel_e2e_tests_native PROPERTIES
   IMPORTED_LOCATION ${native}/tests/varnel_e2e_tests
   CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${environment}")
 gtest_discover_tests(varnel_e2e_tests_native)
+
+# The static arm64 programs of the .tar.gz: the same suite, under qemu-user
+# with no system at all, as they run on any Linux.
+if(TARGET varnel_static)
+  add_executable(varnel_e2e_tests_static IMPORTED)
+  set(environment VARNEL_RUNNER=${VARNEL_QEMU} VARNEL_RUNNER_IS_LINUX=1
+      VARNEL_BIN=$<TARGET_FILE:varnel_static> VARNEL_SLOTS_BIN=$<TARGET_FILE:varnel-slots_static>)
+  list(JOIN environment ";" environment)
+  set_target_properties(varnel_e2e_tests_static PROPERTIES
+    IMPORTED_LOCATION ${native}/tests/varnel_e2e_tests
+    CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;--unset=QEMU_LD_PREFIX;${environment}")
+  gtest_discover_tests(varnel_e2e_tests_static TEST_PREFIX static.)
+endif()

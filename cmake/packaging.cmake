@@ -21,7 +21,13 @@ if(WIN32)
   set(CMAKE_INSTALL_MANDIR man)
 endif()
 include(GNUInstallDirs)
-install(TARGETS varnel varnel-slots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The .deb and `cmake --install` take the dynamic programs, the .tar.gz the
+# static ones (cmake/cpack-project.cmake picks the component).
+install(TARGETS varnel varnel-slots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT dynamic)
+if(TARGET varnel_static)
+  install(TARGETS varnel_static varnel-slots_static RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT static EXCLUDE_FROM_ALL)
+endif()
 install(FILES examples/userdefs.cfg DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(docs ${CMAKE_BINARY_DIR}/docs)
@@ -71,7 +77,14 @@ else()
   install(FILES ${docs}/varnel.1.gz ${docs}/varnel-slots.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
-  set(CPACK_GENERATOR TGZ DEB)
+  set(CPACK_GENERATOR DEB)
+  if(VARNEL_PORTABLE)
+    set(CPACK_GENERATOR TGZ)
+  elseif(TARGET varnel_static)
+    set(CPACK_GENERATOR TGZ DEB)
+  endif()
+  set(CPACK_VARNEL_TGZ_PROJECTS ${CMAKE_BINARY_DIR} varnel Unspecified / ${CMAKE_BINARY_DIR} varnel static /)
+  set(CPACK_VARNEL_DEB_PROJECTS ${CMAKE_BINARY_DIR} varnel Unspecified / ${CMAKE_BINARY_DIR} varnel dynamic /)
 endif()
 
 set(CPACK_PACKAGE_NAME varnel)
@@ -87,10 +100,14 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "progs.dat in place, changing nothing else. varnel-slots lists those slots"
   "without changing the file.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The archive names its system and, on Linux, its processor: varnel-1.0.0-Linux-x86_64.tar.gz.
 set(CPACK_PACKAGE_FILE_NAME "varnel-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
+if(NOT WIN32)
+  string(APPEND CPACK_PACKAGE_FILE_NAME "-${CMAKE_SYSTEM_PROCESSOR}")
+endif()
 set(CPACK_STRIP_FILES ON)
-# The maintainer is read when cpack runs (cmake/cpack-maintainer.cmake).
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-maintainer.cmake)
+# What cpack reads as it runs: the maintainer, and each package's programs.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
@@ -98,7 +115,6 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   # The cross libraries are no installed arm64 package that dpkg-shlibdeps
   # could name: the dependency is the C library's, at the version of the
   # newest of its symbols that the programs use (__libc_start_main, 2.34).
-  set(CPACK_PACKAGE_FILE_NAME "varnel-${PROJECT_VERSION}-Linux-arm64")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34)")
 else()

@@ -16,10 +16,12 @@ inline bool is_static_program(const std::string& path) {
   Bytes elf = read_file(path);
   auto number = [&](std::size_t at, std::size_t size) {
     std::uint64_t value = 0;
-    for (std::size_t i = size; i-- > 0;) value = value << 8 | (at + i < elf.size() ? elf[at + i] : 0);
+    for (std::size_t i = size; i-- > 0;)
+      value = value << 8 | (at + i < elf.size() ? elf[at + i] : 0);
     return value;
   };
-  if (elf.size() < 64 || std::memcmp(elf.data(), "\x7f" "ELF\x02\x01", 6) != 0) return false;
+  const unsigned char magic[] = {0x7f, 'E', 'L', 'F', 2, 1};  // 64-bit, little-endian
+  if (elf.size() < 64 || std::memcmp(elf.data(), magic, sizeof magic) != 0) return false;
   const std::uint64_t table = number(32, 8), entry_size = number(54, 2), entries = number(56, 2);
   for (std::uint64_t i = 0; i < entries; ++i)
     if (number(table + i * entry_size, 4) == 3) return false;  // PT_INTERP

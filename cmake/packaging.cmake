@@ -1,9 +1,9 @@
-# What `cmake --install` puts in place beside the programs, and the packages
-# of it: the manual pages, the sample userdefs.cfg, the licence and the
-# changelog. Run `cpack` in a release build.
+# What `cmake --install` puts in place, and the packages of it (run `cpack` in
+# a release build): the programs, the manual pages, the sample userdefs.cfg,
+# the licence and the changelog.
 
-# The releases in CHANGELOG.md: the newest is this version, and its date
-# dates the manual pages.
+# The newest release in CHANGELOG.md is this version; its date dates the
+# manual pages and the Debian changelog.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md varnel_changelog)
 string(REGEX MATCH "\n## ([0-9.]+) \\(([0-9-]+)\\)" varnel_newest "${varnel_changelog}")
@@ -13,66 +13,83 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
 endif()
 set(VARNEL_RELEASE_DATE ${CMAKE_MATCH_2})
 
-# Whoever builds the packages signs them: by default the name and address in
-# DEBFULLNAME and DEBEMAIL, as Debian's own tools take them.
-if(DEFINED ENV{DEBEMAIL})
-  set(varnel_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
-  string(STRIP "${varnel_maintainer}" varnel_maintainer)
-else()
-  set(varnel_maintainer "varnel packager <packager@varnel.invalid>")
-endif()
-set(VARNEL_PACKAGE_MAINTAINER "${varnel_maintainer}"
-    CACHE STRING "Maintainer named in the packages and their changelog: \"Name <address>\"")
-
-set(varnel_docs ${CMAKE_BINARY_DIR}/docs)
-foreach(page varnel.1 varnel-slots.1)
-  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${varnel_docs}/${page} @ONLY)
-endforeach()
-
 if(WIN32)
-  # The Windows .zip: everything side by side, text files with CR LF.
-  foreach(text LICENSE CHANGELOG.md)
+  # The Windows .zip: the programs, userdefs.cfg and the text files side by
+  # side, as an operator unpacks them into the game directory.
+  set(CMAKE_INSTALL_BINDIR .)
+  set(CMAKE_INSTALL_DOCDIR .)
+  set(CMAKE_INSTALL_MANDIR man)
+endif()
+include(GNUInstallDirs)
+# The .deb and `cmake --install` take the dynamic programs, the .tar.gz the
+# static ones (cmake/cpack-project.cmake picks the component).
+install(TARGETS varnel varnel-slots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT dynamic)
+if(TARGET varnel_static)
+  install(TARGETS varnel_static varnel-slots_static RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT static EXCLUDE_FROM_ALL)
+endif()
+install(FILES examples/userdefs.cfg DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(docs ${CMAKE_BINARY_DIR}/docs)
+foreach(page varnel.1 varnel-slots.1)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${docs}/${page} @ONLY)
+endforeach()
+if(WIN32)
+  # The guide, the licence and the changelog as Windows text files, with CR LF.
+  foreach(text README.md LICENSE CHANGELOG.md)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${text})
     file(READ ${PROJECT_SOURCE_DIR}/${text} content)
     string(REPLACE "\n" "\r\n" content "${content}")
     get_filename_component(name ${text} NAME_WE)
-    file(WRITE ${varnel_docs}/${name}.txt "${content}")
-    install(FILES ${varnel_docs}/${name}.txt DESTINATION .)
+    file(WRITE ${docs}/${name}.txt "${content}")
+    install(FILES ${docs}/${name}.txt DESTINATION .)
   endforeach()
-  install(FILES ${varnel_docs}/varnel.1 ${varnel_docs}/varnel-slots.1
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${docs}/varnel.1 ${docs}/varnel-slots.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  set(CPACK_GENERATOR ZIP)
 else()
-  include(${CMAKE_CURRENT_LIST_DIR}/debian-changelog.cmake)
-  varnel_debian_changelog("${varnel_changelog}" ${varnel_docs}/changelog)
+  # CHANGELOG.md as a Debian changelog: an entry per release, its items as the
+  # entry's lines, signed by the project on the release's date.
+  string(REPLACE ";" "\\;" lines "${varnel_changelog}")
+  string(REPLACE "\n" ";" lines "${lines}")
+  set(text "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^## ([0-9.]+) \\(([0-9-]+)\\)")
+      execute_process(COMMAND date -u -R -d ${CMAKE_MATCH_2} OUTPUT_VARIABLE date
+                      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      string(APPEND text "${signature}varnel (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
+      set(signature "\n -- the varnel authors <authors@varnel.invalid>  ${date}\n\n")
+    elseif(signature AND line MATCHES "^- (.*)")
+      string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+    elseif(signature AND line MATCHES "^  +(.*)")
+      string(APPEND text "    ${CMAKE_MATCH_1}\n")
+    endif()
+  endforeach()
+  string(STRIP "${text}${signature}" text)
+  file(WRITE ${docs}/changelog "${text}\n")
   # Compressed as Debian wants them: the most, and without a time stamp.
-  find_program(VARNEL_GZIP gzip REQUIRED)
   set(compressed)
   foreach(file varnel.1 varnel-slots.1 changelog)
-    add_custom_command(OUTPUT ${varnel_docs}/${file}.gz
-      COMMAND ${VARNEL_GZIP} -9 -n -k -f ${varnel_docs}/${file}
-      DEPENDS ${varnel_docs}/${file} VERBATIM)
-    list(APPEND compressed ${varnel_docs}/${file}.gz)
+    add_custom_command(OUTPUT ${docs}/${file}.gz COMMAND gzip -9 -n -k -f ${docs}/${file}
+                       DEPENDS ${docs}/${file} VERBATIM)
+    list(APPEND compressed ${docs}/${file}.gz)
   endforeach()
   add_custom_target(varnel_docs ALL DEPENDS ${compressed})
-  install(FILES ${varnel_docs}/varnel.1.gz ${varnel_docs}/varnel-slots.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${varnel_docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR}
-          RENAME copyright)
+  install(FILES ${docs}/varnel.1.gz ${docs}/varnel-slots.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${docs}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+  set(CPACK_GENERATOR DEB)
+  if(VARNEL_PORTABLE)
+    set(CPACK_GENERATOR TGZ)
+  elseif(TARGET varnel_static)
+    set(CPACK_GENERATOR TGZ DEB)
+  endif()
+  set(CPACK_VARNEL_TGZ_PROJECTS ${CMAKE_BINARY_DIR} varnel Unspecified / ${CMAKE_BINARY_DIR} varnel static /)
+  set(CPACK_VARNEL_DEB_PROJECTS ${CMAKE_BINARY_DIR} varnel Unspecified / ${CMAKE_BINARY_DIR} varnel dynamic /)
 endif()
-
-# One archive everywhere, and the native package where there is one.
-set(varnel_package_generators TGZ)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-  list(APPEND varnel_package_generators DEB)
-elseif(WIN32)
-  set(varnel_package_generators ZIP)
-endif()
-set(CPACK_GENERATOR ${varnel_package_generators})
 
 set(CPACK_PACKAGE_NAME varnel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the varnel authors")
-set(CPACK_PACKAGE_CONTACT "${VARNEL_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fills the text slots of a game server's progs.dat")
 # Lines of at most 79 characters, as a Debian package description wants them.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
@@ -83,14 +100,16 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "progs.dat in place, changing nothing else. varnel-slots lists those slots"
   "without changing the file.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# The archive names its system and, on Linux, its processor: varnel-1.0.0-Linux-x86_64.tar.gz.
 set(CPACK_PACKAGE_FILE_NAME "varnel-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
-if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
-  set(CPACK_PACKAGE_FILE_NAME "varnel-${PROJECT_VERSION}-Linux-arm64")
+if(NOT WIN32)
+  string(APPEND CPACK_PACKAGE_FILE_NAME "-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
 set(CPACK_STRIP_FILES ON)
+# What cpack reads as it runs: the maintainer, and each package's programs.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VARNEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
   # The cross libraries are no installed arm64 package that dpkg-shlibdeps
@@ -101,5 +120,4 @@ if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
-
 include(CPack)

@@ -38,6 +38,14 @@ for f in $files; do
   echo "$listing" | grep -qx "[^/]*/$f" || fail "$f missing from $(basename "$tgz")"
 done
 
+# The .tar.gz holds the static programs, the .deb the dynamic ones.
+mkdir "$work/tgz"
+tar -xzf "$tgz" -C "$work/tgz" --strip-components=1
+for program in varnel varnel-slots; do
+  ! readelf -d "$work/tgz/bin/$program" | grep -q '(NEEDED)' ||
+    fail "$program of $(basename "$tgz") is not linked statically"
+done
+
 dpkg-deb -x "$deb" "$work/root"
 for f in $files; do [ -f "$work/root/usr/$f" ] || fail "$f missing from $(basename "$deb")"; done
 cmp -s "$work/root/usr/share/doc/varnel/copyright" "$(dirname "$0")/../../LICENSE" ||

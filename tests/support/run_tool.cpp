@@ -123,7 +123,9 @@ std::string as_written(const std::string& console) {
   return text;
 }
 
-RunResult run_once(const std::string& dir, const RunOptions& options) {
+}  // namespace
+
+RunResult run_varnel(const std::string& dir, const RunOptions& options) {
   std::string binary = tool_from_env(options.binary_variable);
   if (binary.empty())
     throw std::runtime_error(std::string(options.binary_variable) + " is not set");
@@ -185,48 +187,6 @@ RunResult run_once(const std::string& dir, const RunOptions& options) {
   if (is_windows_program(binary) && !options.console_line_ends) {
     result.out = as_written(result.out);
     result.err = as_written(result.err);
-  }
-  return result;
-}
-
-// Wine itself, not the program, now and then fails a run: a start that ends
-// with a status and nothing on either stream (both programs write something
-// on every run of their own), "wine client error:" when the wineserver drops
-// the process, or an ld.so assertion as wine exits.
-bool wine_failed(const RunResult& result) {
-  const std::string all = result.out + result.err;
-  if (all.find("wine client error:") != std::string::npos) return true;
-  if (all.find("Inconsistency detected by ld.so") != std::string::npos) return true;
-  return result.status != 0 && all.empty();
-}
-
-// The regular files below `dir`, with their bytes.
-std::vector<std::pair<std::string, Bytes>> snapshot(const std::string& dir) {
-  std::vector<std::pair<std::string, Bytes>> files;
-  std::error_code none;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, none))
-    if (entry.is_regular_file(none))
-      files.emplace_back(entry.path().string(), read_file(entry.path().string()));
-  return files;
-}
-
-}  // namespace
-
-// Under a runner, a run that wine failed is run again on the files as they
-// were before it, at most twice, and said so in the test's output; the
-// program's own results, failures included, are never repeated.
-RunResult run_varnel(const std::string& dir, const RunOptions& options) {
-  if (!runs_under_runner() || runner_runs_linux()) return run_once(dir, options);
-  const auto before = snapshot(dir);
-  RunResult result = run_once(dir, options);
-  for (int retry = 1; retry <= 2 && wine_failed(result); ++retry) {
-    std::string excerpt = (result.out + result.err).substr(0, 80);
-    std::replace(excerpt.begin(), excerpt.end(), '\n', ' ');
-    std::fprintf(stderr, "run_varnel: wine failed a run in %s (status %d: %s); running it again\n",
-                 dir.c_str(), result.status, excerpt.c_str());
-    for (const auto& [path, bytes] : before)
-      if (read_file(path) != bytes) write_file(path, bytes);
-    result = run_once(dir, options);
   }
   return result;
 }

@@ -45,8 +45,7 @@ TEST(CheckLayout, RefusesEveryChangeOfTheSlotTable) {
     locate_slots(image, found);
     for (std::size_t i = 0; c.bytes[i] != 0; ++i) image.bytes[at + c.index + i] = c.bytes[i];
     std::string failure = check_layout(image, found).text;
-    EXPECT_EQ(failure, c.refused ? kLayoutText : "")
-        << c.name;
+    EXPECT_EQ(failure, c.refused ? kLayoutText : "") << c.name;
   }
 }
 

@@ -30,6 +30,8 @@ bool guard_standard_streams() {
   return true;
 }
 
+namespace {
+
 Error open_regular(const char* path, const char* mode, std::FILE*& stream) {
   // Not blocking: opening a FIFO for reading would wait for a writer. Only a
   // regular file is read; a FIFO, device or directory is refused before a byte
@@ -50,6 +52,16 @@ Error read_bounded(std::FILE* stream, const char* path, unsigned char* buffer, s
   // A read error must not pass for a shorter file.
   if (std::ferror(stream)) return make_error("Cannot read %s\n", path);
   return {};
+}
+
+}  // namespace
+
+Error load_read_only(const char* path, unsigned char* buffer, std::size_t& count) {
+  std::FILE* stream;
+  if (Error error = open_regular(path, "rb", stream)) return error;
+  Error error = read_bounded(stream, path, buffer, count);
+  std::fclose(stream);  // only read: its close can lose nothing
+  return error;
 }
 
 Error load_bounded(const char* path, unsigned char* buffer, std::size_t& count,

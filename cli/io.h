@@ -12,18 +12,17 @@
 /// program opens can take its place; false when that cannot be done.
 bool guard_standard_streams();
 
-/// Opens `path` with the stream mode `mode` ("rb" or "r+b") into `stream` when
-/// it is a regular file (a symbolic link counts as what it points at); "Cannot
-/// open %s\n" when it cannot be opened or is anything else. Never blocks on a FIFO.
-Error open_regular(const char* path, const char* mode, std::FILE*& stream);
+/// Opens `path` for reading only ("rb") when it is a regular file (a symbolic
+/// link counts as what it points at), reads at most kLoadBound bytes of it
+/// into the all-zero `buffer` and closes it: "Cannot open %s\n" for anything
+/// else or a file that cannot be opened (a FIFO never blocks), "Cannot read
+/// %s\n" on a read error. The file is never opened for writing, so it cannot
+/// change.
+Error load_read_only(const char* path, unsigned char* buffer, std::size_t& count);
 
-/// Reads at most kLoadBound bytes from the start of `stream` into the all-zero
-/// `buffer` (of at least that many) and sets `count`; "Cannot read %s\n" with
-/// `path` on a read error.
-Error read_bounded(std::FILE* stream, const char* path, unsigned char* buffer, std::size_t& count);
-
-/// Opens `path` for update, prints "Reading %s...\n" and reads it with
-/// read_bounded; the stream stays open.
+/// Opens `path` for update ("r+b") as load_read_only opens it, prints
+/// "Reading %s...\n" and reads it as load_read_only does; the stream stays
+/// open.
 Error load_bounded(const char* path, unsigned char* buffer, std::size_t& count, std::FILE*& stream);
 
 /// Writes the image's `count` bytes over the start of the update `stream`

@@ -65,12 +65,8 @@ Error read_command(int argc, char** argv, Mode& mode, const char*& checked) {
 // only ("rb"), so that a write-protected file is checked too, and checked
 // without progs.dat, which is never opened.
 Error check_file(const char* path) {
-  std::FILE* stream;
-  if (Error error = open_regular(path, "rb", stream)) return error;
   std::size_t count;
-  Error error = read_bounded(stream, path, settings.bytes, count);
-  std::fclose(stream);  // only read: its close can lose nothing
-  if (error) return error;
+  if (Error error = load_read_only(path, settings.bytes, count)) return error;
   terminate_settings(settings, count);
   return check_settings(settings, image, table);
 }

@@ -35,11 +35,7 @@ int main(int argc, char** argv) {
   }
   const char* path = argc == 2 ? argv[1] : kProgramFile;
 
-  // "rb": the file is never opened for writing, so it cannot change.
-  std::FILE* stream;
-  if (Error error = open_regular(path, "rb", stream)) fail(error);
-  if (Error error = read_bounded(stream, path, image.bytes, image.count)) fail(error);
-  std::fclose(stream);
+  if (Error error = load_read_only(path, image.bytes, image.count)) fail(error);
   locate_slots(image, table);
 
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {

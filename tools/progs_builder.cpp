@@ -1,22 +1,39 @@
 // Building synthetic progs.dat images.
 #include "progs_builder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-int row_of(std::size_t slot) {
-  return slot >= motd_slot(1, 1) ? static_cast<int>(slot - motd_slot(1, 1)) / kMotdVariants + 1 : 0;
+std::size_t slot_of(const std::string& variable) {
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
+    if (variable == kDocumentedSlots[slot].variable) return slot;
+  throw std::invalid_argument("no documented slot " + variable);
 }
 
-int variant_of(std::size_t slot) {
-  return slot >= motd_slot(1, 1) ? static_cast<int>(slot - motd_slot(1, 1)) % kMotdVariants + 1 : 0;
+std::string motd_variable(int row, int variant) {
+  return "USER_MOTD" + std::to_string(row) + "_" + std::to_string(variant);
 }
 
-int map_of(std::size_t slot) {
-  return slot >= map_slot(0) && slot < map_slot(0) + kMapCount
-             ? static_cast<int>(slot - map_slot(0))
-             : -1;
+std::string map_variable(int map) { return "USER_MAP" + std::to_string(map); }
+
+namespace {
+
+// The digit of the variable's name at `at`, or -1 when the name is not of
+// the form `stem` and digits.
+int digit_of(std::size_t slot, const char* stem, std::size_t at) {
+  const std::string variable = kDocumentedSlots[slot].variable;
+  if (variable.rfind(stem, 0) != 0 || at >= variable.size()) return -1;
+  return variable[at] - '0';
 }
+
+}  // namespace
+
+int row_of(std::size_t slot) { return std::max(digit_of(slot, "USER_MOTD", 9), 0); }
+
+int variant_of(std::size_t slot) { return std::max(digit_of(slot, "USER_MOTD", 11), 0); }
+
+int map_of(std::size_t slot) { return digit_of(slot, "USER_MAP", 8); }
 
 Bytes filler(std::size_t size, unsigned seed) {
   Bytes bytes(size);
@@ -36,23 +53,23 @@ void lay_bytes(Bytes& bytes, std::size_t offset, const std::string& text) {
 }
 
 void lay_marker(Bytes& bytes, std::size_t slot, std::size_t slot_offset) {
-  lay_bytes(bytes, slot_offset + kSlots[slot].capacity + 1, kSlots[slot].marker);
+  lay_bytes(bytes, slot_offset + kDocumentedSlots[slot].holds + 1, kDocumentedSlots[slot].marker);
 }
 
 Progs complete_progs(std::size_t size, std::size_t first, std::size_t gap, unsigned seed) {
   Progs progs{filler(size, seed), {}};
   std::size_t offset = first;
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
     progs.offsets[slot] = offset;
     lay_marker(progs.bytes, slot, offset);
-    offset += kSlots[slot].capacity + 1 + std::strlen(kSlots[slot].marker) + gap;
+    offset += kDocumentedSlots[slot].holds + 1 + std::strlen(kDocumentedSlots[slot].marker) + gap;
   }
   if (progs.bytes.size() > size) throw std::length_error("slots do not fit the image");
   return progs;
 }
 
 void lay_stock_texts(Progs& progs) {
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
     std::string stock = map_of(slot) >= 0  ? "dm" + std::to_string(map_of(slot) + 1)
                         : row_of(slot) > 0 ? "stock line " + std::to_string(row_of(slot))
                                            : "2";
@@ -66,9 +83,9 @@ Progs sample_progs() {
   return progs;
 }
 
-std::string text_at(const Bytes& bytes, std::size_t offset, std::size_t capacity) {
+std::string text_at(const Bytes& bytes, std::size_t offset, std::size_t holds) {
   std::string text;
-  for (std::size_t i = offset; i <= offset + capacity && i < bytes.size() && bytes[i] != 0; ++i)
+  for (std::size_t i = offset; i <= offset + holds && i < bytes.size() && bytes[i] != 0; ++i)
     text += static_cast<char>(bytes[i]);
   return text;
 }

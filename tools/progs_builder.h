@@ -1,6 +1,7 @@
-// The one builder of progs.dat images for every test and for the sample:
-// filler bytes with the 42 slot markers of the slot table laid at chosen
-// offsets. Slots are named by their index in kSlots.
+// The one builder of progs.dat images for the tests, the sample, the
+// benchmark and the fuzz corpus: filler bytes with the 42 slot markers laid
+// at chosen offsets, as the documents describe the slots (documented_slots.h).
+// Slots are named by their index in that list.
 #pragma once
 
 #include <array>
@@ -8,18 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/slot_table.h"
+#include "documented_slots.h"
 
 using Bytes = std::vector<unsigned char>;
-
-/// The row (1 to 5) of a message slot, 0 for any other slot.
-int row_of(std::size_t slot);
-
-/// The variant (1 to 6) of a message slot, 0 for any other slot.
-int variant_of(std::size_t slot);
-
-/// The map (0 to 9) of a map slot, -1 for any other slot.
-int map_of(std::size_t slot);
 
 /// `size` bytes of every value but 't', so that the filler holds no "tag".
 Bytes filler(std::size_t size, unsigned seed = 1);
@@ -30,13 +22,16 @@ void lay_marker(Bytes& bytes, std::size_t slot, std::size_t slot_offset);
 /// Writes `text` at `offset`, growing the image when needed.
 void lay_bytes(Bytes& bytes, std::size_t offset, const std::string& text);
 
-/// An image of `size` bytes holding all 42 slots, the first at `first` and
-/// each next one `gap` bytes behind the previous marker; `offsets` in the
-/// order of kSlots.
+/// An image holding all 42 slots, with where each one begins, in the order of
+/// the documented list.
 struct Progs {
   Bytes bytes;
-  std::array<std::size_t, kSlotCount> offsets;
+  std::array<std::size_t, kSlotsDocumented> offsets;
+  std::size_t offset_of(const std::string& variable) const { return offsets[slot_of(variable)]; }
 };
+
+/// `size` bytes with the 42 slots one behind the other, the first at `first`
+/// and each next one `gap` bytes behind the previous marker.
 Progs complete_progs(std::size_t size = 4096, std::size_t first = 100, std::size_t gap = 5,
                      unsigned seed = 1);
 
@@ -48,5 +43,5 @@ void lay_stock_texts(Progs& progs);
 /// looked at, with every slot holding its stock text.
 Progs sample_progs();
 
-/// The zero-terminated text at `offset`, at most `capacity` + 1 bytes looked at.
-std::string text_at(const Bytes& bytes, std::size_t offset, std::size_t capacity);
+/// The zero-terminated text at `offset`, at most `holds` + 1 bytes looked at.
+std::string text_at(const Bytes& bytes, std::size_t offset, std::size_t holds);

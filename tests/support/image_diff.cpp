@@ -1,0 +1,73 @@
+// The first difference of two images, named by slot.
+#include "image_diff.h"
+
+#include <cstdio>
+
+SlotPlaces places_of(const Progs& progs) {
+  SlotPlaces places;
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
+    places.push_back({kDocumentedSlots[slot].variable, progs.offsets[slot],
+                      kDocumentedSlots[slot].holds, kDocumentedSlots[slot].marker});
+  return places;
+}
+
+namespace {
+
+unsigned char byte_at(const Bytes& bytes, std::size_t at) {
+  return at < bytes.size() ? bytes[at] : 0;
+}
+
+void append_shown(std::string& text, unsigned char byte) {
+  char escaped[8];
+  if (byte == '"' || byte == '\\')
+    std::snprintf(escaped, sizeof escaped, "\\%c", byte);
+  else if (byte == '\n')
+    std::snprintf(escaped, sizeof escaped, "\\n");
+  else if (byte >= 0x20 && byte <= 0x7E)
+    std::snprintf(escaped, sizeof escaped, "%c", byte);
+  else
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+  text += escaped;
+}
+
+}  // namespace
+
+std::string listed(const Bytes& bytes, std::size_t offset, std::size_t holds) {
+  std::string shown = "\"";
+  std::size_t length = 0;
+  while (length < holds && byte_at(bytes, offset + length) != 0)
+    append_shown(shown, byte_at(bytes, offset + length++));
+  shown += '"';
+  if (byte_at(bytes, offset + length) != 0) shown += " unterminated";
+  return shown;
+}
+
+std::string image_difference(const Bytes& got, const Bytes& want, const SlotPlaces& places) {
+  std::string length;
+  if (got.size() != want.size())
+    length = "the image has " + std::to_string(got.size()) + " bytes where " +
+             std::to_string(want.size()) + " are expected";
+  std::size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  if (at == got.size() || at == want.size()) return length;
+
+  std::string text = "first difference at offset " + std::to_string(at) + ", ";
+  for (const SlotPlace& slot : places)
+    if (at >= slot.offset && at <= slot.offset + slot.holds) {
+      return text + "index " + std::to_string(at - slot.offset) + " of " + slot.variable +
+             ": it holds " + listed(got, slot.offset, slot.holds) + " where " +
+             listed(want, slot.offset, slot.holds) + " is expected" +
+             (length.empty() ? "" : "; " + length);
+    }
+  text += "outside every slot";
+  for (const SlotPlace& slot : places) {
+    std::size_t marker = slot.offset + slot.holds + 1;
+    if (at >= marker && at < marker + slot.marker.size())
+      text += " (in the marker " + slot.marker + " of " + slot.variable + ")";
+  }
+  std::string now, then;
+  append_shown(now, got[at]);
+  append_shown(then, want[at]);
+  return text + ": the byte \"" + now + "\" where \"" + then + "\" is expected" +
+         (length.empty() ? "" : "; " + length);
+}

@@ -22,7 +22,7 @@ inline const std::vector<RefusedSettings>& refused_settings() {
   using namespace std::string_literals;  // texts with zero bytes inside
   static const std::vector<RefusedSettings> cases = [] {
     const std::string map16 = "abcdefghijklmnop", motd41(41, 'w');
-    std::string cut(kBound - 15, ' ');  // the value's second byte is the dropped 16384th
+    std::string cut(16384 - 15, ' ');  // the value's second byte is the dropped 16384th
     cut += "USER_MAP1 = \"abc\";\n";
     cut.resize(20000, ' ');
     return std::vector<RefusedSettings>{

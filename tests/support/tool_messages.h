@@ -1,13 +1,9 @@
-// What the tool prints, as the tests expect it: its progress lines, the usage
-// lines, the version message and the built-in help line that the message
-// layout installs.
+// What the tool prints and stores, as the tests expect it: its progress
+// lines, the usage lines, the version message and the built-in help lines
+// that the message layout installs, written out as literal texts.
 #pragma once
 
-#include <cstddef>
 #include <string>
-
-/// Bytes of either file the tool reads, and of progs.dat it rewrites.
-inline constexpr std::size_t kBound = 16384;
 
 inline const std::string kBanner = "*** Running varnel ***\n";
 inline const std::string kReadProgs = "Reading progs.dat...\n";
@@ -35,14 +31,14 @@ inline const std::string kVersionError = "Error: " + kVersionText;
 /// The layout check: values would move or damage a slot of progs.dat.
 inline const std::string kLayoutText = "Values would change the slot markers of progs.dat\n";
 
-/// The built-in help line of a variant (1 to 6), without its zero.
-inline std::string help_line(int variant) {
-  const std::string highlighted =
-      "type \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help";
-  switch (variant) {
-    case 1: return highlighted;
-    case 3: return "\x0E" + std::string("type HELP-SERVER in console for help") + "\x0E";
-    case 5: return "\x0E" + highlighted + "\x0E";
-    default: return "\x8E" + highlighted + "\x8E";
-  }
-}
+/// The built-in help line of each variant, 1 to 6 (index 0 to 5), without
+/// its zero: HELP-SERVER with bit 7 set on each character but in variant 3,
+/// framed by 0x8E in variants 2, 4 and 6 and by 0x0E in 3 and 5.
+inline const std::string kHelpLines[6] = {
+    "type \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help",
+    "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E",
+    "\x0Etype HELP-SERVER in console for help\x0E",
+    "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E",
+    "\x0Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x0E",
+    "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E",
+};

@@ -13,12 +13,12 @@ namespace {
 
 ProgramImage image;
 
-constexpr std::size_t kMap2 = map_slot(2), kMap5 = map_slot(5), kMap9 = map_slot(9),
-                      kRow1Variant1 = motd_slot(1, 1);
+const char *const kMap2 = "USER_MAP2", *const kMap5 = "USER_MAP5", *const kMap9 = "USER_MAP9",
+                  *const kRow1Variant1 = "USER_MOTD1_1";
 
 struct Change {
   const char* name;
-  std::size_t slot;      // the slot written
+  const char* slot;      // the slot written
   std::size_t index;     // from the slot's first byte
   const char* bytes;     // laid there, as a write into the image would
   const char* in_front;  // the byte laid right before the slot, nullptr for none
@@ -37,7 +37,7 @@ TEST(CheckLayout, RefusesEveryChangeOfTheSlotTable) {
   };
   for (const Change& c : cases) {
     Progs progs = complete_progs();
-    std::size_t at = progs.offsets[c.slot];
+    std::size_t at = progs.offset_of(c.slot);
     // The byte in front belongs to the server's file: it is there when the file is read.
     if (c.in_front != nullptr) progs.bytes[at - 1] = static_cast<unsigned char>(*c.in_front);
     load_image(image, progs.bytes);

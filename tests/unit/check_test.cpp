@@ -59,22 +59,23 @@ TEST(CheckSettings, ItsImageHoldsEverySlotApartAndKeepsThem) {
   // Every slot gets a value that begins with "tag" and digits, the values
   // that can move a slot of a progs.dat with a marker letter in front of it.
   std::string text = "NUM_USER_MOTD_LINES=\"5\";";
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-    if (slot != kLineCount)
-      text += kSlots[slot].variable + "=\""s + (kSlots[slot].capacity == 1 ? "t" : "tag56") + "\";";
+  for (const DocumentedSlot& slot : kDocumentedSlots)
+    if (slot.variable != "NUM_USER_MOTD_LINES"s)
+      text += slot.variable + "=\""s + (slot.holds == 1 ? "t" : "tag56") + "\";";
   for (const std::string& settings_text : {""s, text}) {
     SCOPED_TRACE(settings_text.substr(0, 30));
     ASSERT_EQ(check(settings_text), "");
     ASSERT_TRUE(slots_complete(own_table));
     std::vector<std::pair<std::size_t, std::size_t>> spans;
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+    for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
       const Slot& where = own_table.slots[slot];
-      EXPECT_EQ(where.capacity, kSlots[slot].capacity) << kSlots[slot].variable;
-      const char* marker = kSlots[slot].marker;
+      const DocumentedSlot& documented = kDocumentedSlots[slot];
+      EXPECT_EQ(where.capacity, documented.holds) << documented.variable;
+      const char* marker = documented.marker;
       EXPECT_EQ(
           std::memcmp(own.bytes + where.offset + where.capacity + 1, marker, std::strlen(marker)),
           0)
-          << kSlots[slot].variable;
+          << documented.variable;
       spans.push_back({where.offset, where.offset + where.capacity + std::strlen(marker)});
     }
     std::sort(spans.begin(), spans.end());
@@ -138,13 +139,13 @@ struct RandomTexts {
   std::string value(std::size_t slot) {
     static const char* const kCounts[] = {"0", "1", "2", "3", "4", "5", "0",    "2",
                                           "3", "5", "",  "6", "9", "a", "\xb3", "12"};
-    if (slot == kLineCount) return any(kCounts);
+    if (slot == slot_of("NUM_USER_MOTD_LINES")) return any(kCounts);
     // Pieces a value may hold, "" standing for a zero byte; then those that
     // refuse it.
     static const char* const kFine[] = {"\\\"", "\\\\", "tag", "Xtag", "\xc8",
                                         "//",   ";",    "=",   "",     "\t"};
     static const char* const kRefused[] = {"stage", "ntag", "ltag3", "mtag25", "\\n", "\n", "\\"};
-    std::size_t capacity = kSlots[slot].capacity;
+    std::size_t capacity = kDocumentedSlots[slot].holds;
     std::size_t length = percent(40) ? capacity - below(2) : below(capacity + 2);
     std::string text;
     if (percent(8)) text += "tag" + std::to_string(below(60));
@@ -173,8 +174,8 @@ struct RandomTexts {
                                             "\x1a",
                                             "USER_MOTD",
                                             "USER_MOTD1_"};
-    std::size_t slot = percent(12) ? kLineCount : below(kSlotCount);
-    std::string text = percent(3) ? any(kBadNames) : kSlots[slot].variable;
+    std::size_t slot = percent(12) ? slot_of("NUM_USER_MOTD_LINES") : below(kSlotsDocumented);
+    std::string text = percent(3) ? any(kBadNames) : kDocumentedSlots[slot].variable;
     text += blanks() + (percent(2) ? "" : "=") + blanks();
     std::string quote = percent(2) ? "'" : percent(1) ? "" : "\"";
     text += quote + value(slot);
@@ -205,21 +206,23 @@ std::vector<Bytes> layouts_apart() {
   // Marker letters in front of slots: values that begin with "tag" make a
   // marker there, which only the run's layout check sees.
   Progs lettered = complete_progs(4096, 100, 5, 9);
-  lay_bytes(lettered.bytes, lettered.offsets[map_slot(3)] - 1, "s");
-  lay_bytes(lettered.bytes, lettered.offsets[motd_slot(1, 1)] - 1, "l");
-  lay_bytes(lettered.bytes, lettered.offsets[map_slot(7)] - 1, "m");
-  lay_bytes(lettered.bytes, lettered.offsets[motd_slot(5, 6)] - 1, "n");
+  lay_bytes(lettered.bytes, lettered.offset_of("USER_MAP3") - 1, "s");
+  lay_bytes(lettered.bytes, lettered.offset_of("USER_MOTD1_1") - 1, "l");
+  lay_bytes(lettered.bytes, lettered.offset_of("USER_MAP7") - 1, "m");
+  lay_bytes(lettered.bytes, lettered.offset_of("USER_MOTD5_6") - 1, "n");
   layouts.push_back(lettered.bytes);
   // The slots in another order, with gaps of 0 to 9 bytes between them.
   std::mt19937 random(7);
-  std::vector<std::size_t> order(kSlotCount);
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) order[slot] = slot;
-  for (std::size_t i = kSlotCount - 1; i > 0; --i) std::swap(order[i], order[random() % (i + 1)]);
+  std::vector<std::size_t> order(kSlotsDocumented);
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) order[slot] = slot;
+  for (std::size_t i = kSlotsDocumented - 1; i > 0; --i)
+    std::swap(order[i], order[random() % (i + 1)]);
   Bytes shuffled = filler(4096, 13);
   std::size_t offset = 40;
   for (std::size_t slot : order) {
     lay_marker(shuffled, slot, offset);
-    offset += kSlots[slot].capacity + 1 + std::strlen(kSlots[slot].marker) + random() % 10;
+    offset += kDocumentedSlots[slot].holds + 1 + std::strlen(kDocumentedSlots[slot].marker) +
+              random() % 10;
   }
   layouts.push_back(shuffled);
   return layouts;

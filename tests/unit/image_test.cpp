@@ -20,37 +20,42 @@ SlotTable located(const Bytes& bytes) {
   return table;
 }
 
+// Each slot of the documented list is found where the builder laid it, with
+// the documented capacity: 1, 15 or 40 characters and a zero in front of its
+// marker.
 TEST(LocateSlots, FindsEverySlotCapacityPlusTwoBeforeItsTag) {
   Progs progs = complete_progs();
   SlotTable table = located(progs.bytes);
   EXPECT_TRUE(slots_complete(table));
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-    EXPECT_EQ(table.slots[slot].offset, progs.offsets[slot]) << kSlots[slot].marker;
-    EXPECT_EQ(table.slots[slot].capacity, kSlots[slot].capacity) << kSlots[slot].marker;
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
+    const DocumentedSlot& documented = kDocumentedSlots[slot];
+    EXPECT_EQ(table.slots[slot].offset, progs.offsets[slot]) << documented.variable;
+    EXPECT_EQ(table.slots[slot].capacity, documented.holds) << documented.variable;
   }
 }
 
 TEST(LocateSlots, OrderOfMarkersInTheFileDoesNotMatter) {
   Bytes bytes = filler(4096);
   std::size_t offset = 60;
-  for (std::size_t slot = kSlotCount; slot-- > 0;) {
+  for (std::size_t slot = kSlotsDocumented; slot-- > 0;) {
     lay_marker(bytes, slot, offset);
     offset += 60;
   }
   SlotTable table = located(bytes);
   EXPECT_TRUE(slots_complete(table));
-  EXPECT_EQ(table.slots[motd_slot(5, 6)].offset, 60u);
+  EXPECT_EQ(table.slots[slot_of("USER_MOTD5_6")].offset, 60u);
+  EXPECT_EQ(table.slots[slot_of("MAX_SUICIDES")].offset, 60u + 41 * 60);
 }
 
 TEST(LocateSlots, EachMissingSlotMakesTheTableIncomplete) {
-  for (std::size_t missing = 0; missing < kSlotCount; ++missing) {
+  for (std::size_t missing = 0; missing < kSlotsDocumented; ++missing) {
     Bytes bytes = filler(4096);
     std::size_t offset = 60;
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot, offset += 60)
+    for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot, offset += 60)
       if (slot != missing) lay_marker(bytes, slot, offset);
     SlotTable table = located(bytes);
-    EXPECT_FALSE(slots_complete(table)) << kSlots[missing].marker;
-    EXPECT_EQ(table.slots[missing].offset, kAbsent) << kSlots[missing].marker;
+    EXPECT_FALSE(slots_complete(table)) << kDocumentedSlots[missing].marker;
+    EXPECT_EQ(table.slots[missing].offset, kAbsent) << kDocumentedSlots[missing].marker;
   }
 }
 
@@ -67,13 +72,13 @@ TEST(LocateSlots, DecoysNameNoSlot) {
 
 TEST(LocateSlots, LaterMarkerOfOneSlotDecides) {
   Bytes bytes = filler(512);
-  lay_marker(bytes, kSuicides, 50);
-  lay_marker(bytes, kSuicides, 300);
-  lay_marker(bytes, motd_slot(2, 5), 100);
-  lay_marker(bytes, motd_slot(2, 5), 400);
+  lay_bytes(bytes, 52, "stag");
+  lay_bytes(bytes, 302, "stag");
+  lay_bytes(bytes, 141, "mtag25");
+  lay_bytes(bytes, 441, "mtag25");
   SlotTable table = located(bytes);
-  EXPECT_EQ(table.slots[kSuicides].offset, 300u);
-  EXPECT_EQ(table.slots[motd_slot(2, 5)].offset, 400u);
+  EXPECT_EQ(table.slots[slot_of("MAX_SUICIDES")].offset, 300u);
+  EXPECT_EQ(table.slots[slot_of("USER_MOTD2_5")].offset, 400u);
 }
 
 struct Boundary {
@@ -111,13 +116,13 @@ TEST(LocateSlots, MarkersAtTheEdgesOfTheImage) {
 
 TEST(LocateSlots, MarkersPastTheLoadBoundAreNotFound) {
   Progs progs = complete_progs();
-  Bytes bytes = filler(kLoadBound + 200);
+  Bytes bytes = filler(16384 + 200);
   std::copy(progs.bytes.begin(), progs.bytes.end(), bytes.begin());
-  lay_marker(bytes, kSuicides, kLoadBound + 50);  // wholly outside
-  lay_bytes(bytes, kLoadBound - 3, "ltag");       // "tag" cut by the bound
+  lay_bytes(bytes, 16384 + 50, "stag");  // wholly outside
+  lay_bytes(bytes, 16384 - 3, "ltag0");  // "tag" cut by the bound
   SlotTable table = located(bytes);
-  EXPECT_EQ(table.slots[kSuicides].offset, progs.offsets[kSuicides]);
-  EXPECT_EQ(table.slots[map_slot(0)].offset, progs.offsets[map_slot(0)]);
+  EXPECT_EQ(table.slots[slot_of("MAX_SUICIDES")].offset, progs.offset_of("MAX_SUICIDES"));
+  EXPECT_EQ(table.slots[slot_of("USER_MAP0")].offset, progs.offset_of("USER_MAP0"));
 }
 
 TEST(SlotWrites, NeverPassTheZeroByteOfTheSlot) {
@@ -126,7 +131,7 @@ TEST(SlotWrites, NeverPassTheZeroByteOfTheSlot) {
   load_image(image, progs.bytes);
   SlotTable table;
   locate_slots(image, table);
-  const Slot& map = table.slots[map_slot(4)];
+  const Slot& map = table.slots[slot_of("USER_MAP4")];
   const unsigned char text[] = "abcdefghijklmnopqrstuvwxyz";
   store_text(image, map, text, 26);
   for (std::size_t i = 0; i < 20; ++i) put_slot_byte(image, map, 16 + i, 'X');
@@ -146,7 +151,7 @@ TEST(SlotWrites, NeverPassTheZeroByteOfTheSlot) {
 TEST(LocateSlots, AgreesWithAPlainScanOnCrowdedImages) {
   auto plain = [](const Bytes& bytes) {
     SlotTable table;
-    std::size_t n = std::min(bytes.size(), kLoadBound);
+    std::size_t n = std::min<std::size_t>(bytes.size(), 16384);
     auto digit = [&](std::size_t at, char low, char high) {
       return at < n && bytes[at] >= low && bytes[at] <= high;
     };
@@ -154,11 +159,13 @@ TEST(LocateSlots, AgreesWithAPlainScanOnCrowdedImages) {
       if (bytes[q] != 't' || bytes[q + 1] != 'a' || bytes[q + 2] != 'g') continue;
       unsigned char letter = bytes[q - 1];
       if ((letter == 's' || letter == 'n') && q >= 3)
-        table.slots[letter == 's' ? kSuicides : kLineCount] = Slot{q - 3, 1};
+        table.slots[slot_of(letter == 's' ? "MAX_SUICIDES" : "NUM_USER_MOTD_LINES")] =
+            Slot{q - 3, 1};
       if (letter == 'l' && digit(q + 3, '0', '9') && q >= 17)
-        table.slots[map_slot(bytes[q + 3] - '0')] = Slot{q - 17, 15};
+        table.slots[slot_of(map_variable(bytes[q + 3] - '0'))] = Slot{q - 17, 15};
       if (letter == 'm' && digit(q + 3, '1', '5') && digit(q + 4, '1', '6') && q >= 42)
-        table.slots[motd_slot(bytes[q + 3] - '0', bytes[q + 4] - '0')] = Slot{q - 42, 40};
+        table.slots[slot_of(motd_variable(bytes[q + 3] - '0', bytes[q + 4] - '0'))] =
+            Slot{q - 42, 40};
     }
     return table;
   };
@@ -167,7 +174,7 @@ TEST(LocateSlots, AgreesWithAPlainScanOnCrowdedImages) {
   unsigned state = 11;
   auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
   for (int round = 0; round < 2000; ++round) {
-    std::size_t n = round % 50 == 0 ? kLoadBound + next() % 64 : next() % 120;
+    std::size_t n = round % 50 == 0 ? 16384 + next() % 64 : next() % 120;
     Bytes bytes;
     while (bytes.size() < n) {
       const std::string& piece = pieces[next() % pieces.size()];

@@ -29,9 +29,9 @@ void prepare() {
   reset_slots(image, table);
 }
 
-const Slot& row(int r, int v) { return table.slots[motd_slot(r, v)]; }
+const Slot& row(int r, int v) { return table.slots[slot_of(motd_variable(r, v))]; }
 
-const Slot& count_slot() { return table.slots[kLineCount]; }
+const Slot& count_slot() { return table.slots[slot_of("NUM_USER_MOTD_LINES")]; }
 
 // "" when the layout succeeds, else its message.
 std::string arranged() { return arrange_motd(image, table).text; }
@@ -59,7 +59,7 @@ std::string image_bytes() { return std::string(image.bytes, image.bytes + image.
 // "H" for its help line; the rest is taken as it stands.
 struct Layout {
   char count;
-  const char* rows[kMotdRows];
+  const char* rows[5];
   char stored;
 };
 const Layout kLayouts[] = {
@@ -77,9 +77,9 @@ using Lines = std::vector<std::vector<std::string>>;
 // Every line distinct, so that each shows up in its own variant alone;
 // variant 4 sets no line at all.
 Lines distinct_lines() {
-  Lines lines(kMotdRows, std::vector<std::string>(kMotdVariants));
-  for (int r = 1; r <= kMotdRows; ++r)
-    for (int v = 1; v <= kMotdVariants; ++v)
+  Lines lines(5, std::vector<std::string>(6));
+  for (int r = 1; r <= 5; ++r)
+    for (int v = 1; v <= 6; ++v)
       if (v != 4)
         lines[r - 1][v - 1] = "row " + std::to_string(r) + " of variant " + std::to_string(v);
   return lines;
@@ -87,15 +87,15 @@ Lines distinct_lines() {
 
 void set_lines(char count, const Lines& lines) {
   set(count_slot(), std::string(1, count));
-  for (int r = 1; r <= kMotdRows; ++r)
-    for (int v = 1; v <= kMotdVariants; ++v)
+  for (int r = 1; r <= 5; ++r)
+    for (int v = 1; v <= 6; ++v)
       if (!lines[r - 1][v - 1].empty()) set(row(r, v), lines[r - 1][v - 1]);
 }
 
 std::string expected_row(const char* pattern, int variant, const Lines& lines) {
   std::string text = pattern;
   if (text.empty() || text == "\n") return text;
-  std::string line = text[0] == 'H' ? help_line(variant) : lines[text[0] - '1'][variant - 1];
+  std::string line = text[0] == 'H' ? kHelpLines[variant - 1] : lines[text[0] - '1'][variant - 1];
   return line + text.substr(1);
 }
 
@@ -106,16 +106,16 @@ void expect_layout(char count, const Lines& lines, const std::string& name) {
   set_lines(count, lines);
   std::string before = image_bytes();
   ASSERT_EQ(arranged(), "") << name;
-  for (int r = 1; r <= kMotdRows; ++r)
-    for (int v = 1; v <= kMotdVariants; ++v)
+  for (int r = 1; r <= 5; ++r)
+    for (int v = 1; v <= 6; ++v)
       EXPECT_EQ(bytes_of(row(r, v)), zero_terminated(expected_row(layout.rows[r - 1], v, lines)))
           << name << ": row " << r << " variant " << v;
   EXPECT_EQ(bytes_of(count_slot()), zero_terminated(std::string(1, layout.stored))) << name;
 
   std::string after = image_bytes();
   for (std::string* bytes : {&before, &after}) {
-    for (int r = 1; r <= kMotdRows; ++r)
-      for (int v = 1; v <= kMotdVariants; ++v)
+    for (int r = 1; r <= 5; ++r)
+      for (int v = 1; v <= 6; ++v)
         for (std::size_t i = 0; i <= row(r, v).capacity; ++i) (*bytes)[row(r, v).offset + i] = 0;
     (*bytes)[count_slot().offset] = 0;
   }
@@ -135,7 +135,7 @@ TEST(ArrangeMotd, FinalLayoutOfEveryVariantForEachCount) {
 TEST(ArrangeMotd, HelpLinesWhenNoMessageVariableIsSet) {
   prepare();
   ASSERT_EQ(arranged(), "");
-  const std::string expected[kMotdVariants] = {
+  const std::string expected[6] = {
       "type \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\n",
       "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
       "\x0Etype HELP-SERVER in console for help\x0E\n",
@@ -143,13 +143,13 @@ TEST(ArrangeMotd, HelpLinesWhenNoMessageVariableIsSet) {
       "\x0Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x0E\n",
       "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
   };
-  for (int v = 1; v <= kMotdVariants; ++v) {
+  for (int v = 1; v <= 6; ++v) {
     EXPECT_EQ(bytes_of(row(4, v)), zero_terminated(expected[v - 1])) << "variant " << v;
     // Emptying writes the zero alone: the help line stays behind it in row 1.
     const Slot& first = row(1, v);
     EXPECT_EQ(std::string(image.bytes + first.offset,
-                          image.bytes + first.offset + help_line(v).size() + 1),
-              std::string(1, '\0') + zero_terminated(help_line(v).substr(1)))
+                          image.bytes + first.offset + kHelpLines[v - 1].size() + 1),
+              std::string(1, '\0') + zero_terminated(kHelpLines[v - 1].substr(1)))
         << "variant " << v;
     EXPECT_EQ(bytes_of(row(2, v)), zero_terminated("")) << "variant " << v;
     EXPECT_EQ(bytes_of(row(3, v)), zero_terminated("\n")) << "variant " << v;

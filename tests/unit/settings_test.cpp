@@ -16,6 +16,7 @@
 #include "image_loader.h"
 #include "progs_builder.h"
 #include "settings_cases.h"
+#include "image_diff.h"
 #include "slot_writes.h"
 
 namespace {
@@ -60,7 +61,7 @@ Bytes expected_image(const std::vector<Write>& writes) {
 
 void parses_to(const std::string& text, const std::vector<Write>& writes) {
   ASSERT_EQ(parse(text), "");
-  EXPECT_EQ(first_difference(image_bytes(), expected_image(writes)), "");
+  EXPECT_EQ(image_difference(image_bytes(), expected_image(writes), places_of(progs())), "");
 }
 
 // After a failure the slots may hold the defaults and earlier values; every
@@ -70,13 +71,13 @@ void fails_with(const std::string& text, const std::string& message) {
   Bytes want = progs().bytes;
   want.resize(kLoadBound, 0);
   Bytes got = image_bytes();
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-    for (std::size_t k = 0; k <= kSlots[slot].capacity; ++k)
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
+    for (std::size_t k = 0; k <= kDocumentedSlots[slot].holds; ++k)
       got[progs().offsets[slot] + k] = want[progs().offsets[slot] + k];
-  EXPECT_EQ(first_difference(got, want), "");
+  EXPECT_EQ(image_difference(got, want, places_of(progs())), "");
 }
 
-constexpr std::size_t kMap1 = map_slot(1), kMap2 = map_slot(2), kMotd11 = motd_slot(1, 1);
+const std::string kMap1 = "USER_MAP1", kMotd11 = "USER_MOTD1_1";
 
 struct Accepted {
   const char* name;
@@ -92,21 +93,21 @@ TEST(ParseSettings, AcceptedTextsLeaveExactlyTheirValuesInTheSlots) {
       {"each kind of name, several statements on one line",
        "MAX_SUICIDES=\"7\";NUM_USER_MOTD_LINES=\"2\";USER_MAP0=\"dm1\";USER_MAP9=\"e1m9\";"
        "USER_MOTD1_1=\"Hello\";USER_MOTD2_5=\"mid\";USER_MOTD5_6=\"Bye\";",
-       {{kSuicides, "7"},
-        {kLineCount, "2"},
-        {map_slot(0), "dm1"},
-        {map_slot(9), "e1m9"},
+       {{"MAX_SUICIDES", "7"},
+        {"NUM_USER_MOTD_LINES", "2"},
+        {"USER_MAP0", "dm1"},
+        {"USER_MAP9", "e1m9"},
         {kMotd11, "Hello"},
-        {motd_slot(2, 5), "mid"},
-        {motd_slot(5, 6), "Bye"}}},
+        {"USER_MOTD2_5", "mid"},
+        {"USER_MOTD5_6", "Bye"}}},
       {"blanks, line feeds and comments around '=' and after ';'",
        "USER_MAP1 // the name\n =\r\n\t// the value next\n \"abc\"; // done\n",
        {{kMap1, "abc"}}},
       {"empty value", "USER_MAP1=\"\";", {{kMap1, ""}}},
-      {"empty value for a one-character slot", "MAX_SUICIDES=\"\";", {{kSuicides, ""}}},
+      {"empty value for a one-character slot", "MAX_SUICIDES=\"\";", {{"MAX_SUICIDES", ""}}},
       {"any one character for the one-character slots",
        "MAX_SUICIDES=\" \";NUM_USER_MOTD_LINES=\"a\";",
-       {{kSuicides, " "}, {kLineCount, "a"}}},
+       {{"MAX_SUICIDES", " "}, {"NUM_USER_MOTD_LINES", "a"}}},
       {"map value of exactly its capacity", "USER_MAP1=\"" + map15 + "\";", {{kMap1, map15}}},
       {"message of exactly its capacity", "USER_MOTD1_1=\"" + motd40 + "\";", {{kMotd11, motd40}}},
       {"both escapes", "USER_MAP1=\"a\\\"b\\\\c\";", {{kMap1, "a\"b\\c"}}},
@@ -115,7 +116,7 @@ TEST(ParseSettings, AcceptedTextsLeaveExactlyTheirValuesInTheSlots) {
        {{kMap1, "abcdefghijklmn\""}}},
       {"escape as the only character of a one-character slot",
        "MAX_SUICIDES=\"\\\\\";",
-       {{kSuicides, "\\"}}},
+       {{"MAX_SUICIDES", "\\"}}},
       {"ordinary bytes inside a value",
        "USER_MOTD1_1=\" // = ; \t\r\x1a\x80\xc8\xff \";",
        {{kMotd11, " // = ; \t\r\x1a\x80\xc8\xff "}}},
@@ -179,7 +180,7 @@ TEST(ParseSettings, LinesAreCountedByLineFeedsOnly) {
 }
 
 struct Marked {
-  std::size_t slot;
+  std::string variable;
   std::string value;
   char letter;  // the marker reported; 0 when the value is stored
 };
@@ -216,9 +217,9 @@ TEST(ParseSettings, ValuesHoldingASlotMarkerAreRefused) {
   };
   for (const Marked& c : cases) {
     SCOPED_TRACE(c.value);
-    std::string text = "\n\n"s + kSlots[c.slot].variable + " = \"" + c.value + "\"";
+    std::string text = "\n\n" + c.variable + " = \"" + c.value + "\"";
     if (c.letter == 0) {
-      parses_to(text + ";", {{c.slot, c.value}});
+      parses_to(text + ";", {{c.variable, c.value}});
     } else {
       // Refused before the missing ';' is seen, on the line of the value.
       fails_with(text, "Reserved text \""s + c.letter + "tag\" in value at line 3\n");
@@ -247,10 +248,10 @@ TEST(ParseSettings, AByteOrderMarkAtTheStartIsPassedOver) {
   }
 }
 
-// The run passes at most kLoadBound bytes; the last one gives way to the zero.
+// The run passes at most 16384 bytes; the last one gives way to the zero.
 TEST(ParseSettings, TextIsCutAtItsLastBufferByte) {
   const std::string statement = "USER_MAP1=\"abc\";";
-  const std::size_t fits = kLoadBound - 1 - statement.size();
+  const std::size_t fits = 16383 - statement.size();
   struct Cut {
     const char* name;
     std::string text;
@@ -268,7 +269,7 @@ TEST(ParseSettings, TextIsCutAtItsLastBufferByte) {
       {"a comment cut at the end", std::string(fits - 4, ' ') + statement + "// note\nbad",
        std::nullopt},
       {"a message opened on the last byte reads zeros past the buffer",
-       std::string(kLoadBound - 1 - 14, ' ') + "USER_MOTD1_1=\"" + "rest",
+       std::string(16383 - 14, ' ') + "USER_MOTD1_1=\"" + "rest",
        "String too long at line 1\n"},
   };
   for (const Cut& c : cases) {
@@ -284,8 +285,8 @@ TEST(ResetSlots, WritesTheDefaultsInSlotTableOrder) {
   // A second suicides slot over the first bytes of map 2: the later marker
   // decides, and the map's empty default comes after "3".
   Bytes bytes = progs().bytes;
-  std::size_t map2 = progs().offsets[kMap2];
-  lay_marker(bytes, kSuicides, map2);
+  std::size_t map2 = progs().offset_of("USER_MAP2");
+  lay_bytes(bytes, map2 + 2, "stag");
   ASSERT_EQ(parse("", bytes), "");
   EXPECT_EQ(image.bytes[map2], 0);
   EXPECT_EQ(image.bytes[map2 + 1], 0);

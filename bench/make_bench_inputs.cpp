@@ -18,7 +18,7 @@ constexpr std::size_t kSettingsBound = kLoadBound - 1;
 
 // Bytes of a slot and its marker.
 std::size_t span_of(std::size_t slot) {
-  return kSlots[slot].capacity + 1 + std::strlen(kSlots[slot].marker);
+  return kDocumentedSlots[slot].holds + 1 + std::strlen(kDocumentedSlots[slot].marker);
 }
 
 // Occurrences of "tag" that name no slot (a wrong letter or case, no digits,
@@ -35,7 +35,7 @@ const char* const kDecoys[] = {
 // decide, so the slots at the end are the ones found.
 Bytes crowded_progs(const std::vector<std::string>& pieces) {
   std::size_t slots_size = 0;
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) slots_size += span_of(slot);
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) slots_size += span_of(slot);
   std::size_t slots_start = kLoadBound - slots_size;
 
   Bytes bytes = filler(kLoadBound, 11);
@@ -45,10 +45,10 @@ Bytes crowded_progs(const std::vector<std::string>& pieces) {
   lay_bytes(bytes, 0, front);
 
   std::size_t offset = slots_start;
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
     std::string stale;
-    while (stale.size() < kSlots[slot].capacity + 1) stale += "tag";
-    stale.resize(kSlots[slot].capacity + 1);
+    while (stale.size() < kDocumentedSlots[slot].holds + 1) stale += "tag";
+    stale.resize(kDocumentedSlots[slot].holds + 1);
     lay_bytes(bytes, offset, stale);
     lay_marker(bytes, slot, offset);
     offset += span_of(slot);
@@ -67,10 +67,10 @@ std::string padded(std::string text) {
 std::string many_statements() {
   std::string text;
   for (std::size_t i = 0;; ++i) {
-    const std::size_t slot = i % kSlotCount;
-    std::string value(1, slot == kLineCount ? '5' : char('0' + i % 10));
+    const std::size_t slot = i % kSlotsDocumented;
+    std::string value(1, slot == slot_of("NUM_USER_MOTD_LINES") ? '5' : char('0' + i % 10));
     if (map_of(slot) >= 0 || row_of(slot) > 0) value += std::to_string(i);
-    std::string statement = std::string(kSlots[slot].variable) + "=\"" + value + "\";";
+    std::string statement = std::string(kDocumentedSlots[slot].variable) + "=\"" + value + "\";";
     if (text.size() + statement.size() > kSettingsBound) break;
     text += statement;
   }
@@ -105,13 +105,13 @@ std::string escaped_value(std::size_t size) {
 // line feed fits; rows 4 and 5 are discarded and hold the full 40.
 std::string full_values() {
   std::string set;
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-    const std::size_t capacity = kSlots[slot].capacity;
-    std::string value = slot == kSuicides                       ? "\\\\"
-                        : slot == kLineCount                    ? "3"
-                        : row_of(slot) > 0 && row_of(slot) <= 3 ? escaped_value(capacity - 1)
-                                                                : escaped_value(capacity);
-    set += std::string(kSlots[slot].variable) + " = \"" + value + "\";\n";
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
+    const std::size_t capacity = kDocumentedSlots[slot].holds;
+    std::string value = slot == slot_of("MAX_SUICIDES")          ? "\\\\"
+                        : slot == slot_of("NUM_USER_MOTD_LINES") ? "3"
+                        : row_of(slot) > 0 && row_of(slot) <= 3  ? escaped_value(capacity - 1)
+                                                                 : escaped_value(capacity);
+    set += std::string(kDocumentedSlots[slot].variable) + " = \"" + value + "\";\n";
   }
   std::string text;
   while (text.size() + set.size() <= kSettingsBound) text += set;

@@ -17,6 +17,7 @@
 #include "core/check.h"
 #include "core/fill.h"
 #include "core/image.h"
+#include "progs_builder.h"
 
 namespace {
 
@@ -31,6 +32,19 @@ SlotTable table, alone_table;
 Error failure;  // of the run that failed
 
 constexpr std::string_view kLayoutMessage = "Values would change the slot markers of progs.dat\n";
+
+// Slots by their place in the documented list, which is the order of a table.
+const std::size_t kCount = slot_of("NUM_USER_MOTD_LINES");
+struct Rows {
+  std::size_t slot[5][6];
+};
+const Rows kRows = [] {
+  Rows rows{};
+  for (int r = 1; r <= 5; ++r)
+    for (int v = 1; v <= 6; ++v) rows.slot[r - 1][v - 1] = slot_of(motd_variable(r, v));
+  return rows;
+}();
+std::size_t row_slot(int row, int variant) { return kRows.slot[row - 1][variant - 1]; }
 
 [[noreturn]] void broken(const char* what) {
   std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -59,7 +73,7 @@ bool present(const Slot& slot) { return slot.offset != kAbsent; }
 
 // The slot's marker, as it stands right behind it.
 bool marker_in_place(const ProgramImage& image, std::size_t slot, const Slot& where) {
-  const char* marker = kSlots[slot].marker;
+  const char* marker = kDocumentedSlots[slot].marker;
   std::size_t at = where.offset + where.capacity + 1, length = std::strlen(marker);
   return at + length <= image.count && std::memcmp(image.bytes + at, marker, length) == 0;
 }
@@ -80,12 +94,12 @@ bool slots_disjoint(const SlotTable& found) {
 
 // Rows 6 - count to 5 of every variant end in a line feed, the rows above are empty.
 void check_rows(const ProgramImage& image, const SlotTable& found) {
-  int used = image.bytes[found.slots[kLineCount].offset] - '0';
-  for (int r = 1; r <= kMotdRows; ++r)
-    for (int v = 1; v <= kMotdVariants; ++v) {
-      const Slot& row = found.slots[motd_slot(r, v)];
+  int used = image.bytes[found.slots[kCount].offset] - '0';
+  for (int r = 1; r <= 5; ++r)
+    for (int v = 1; v <= 6; ++v) {
+      const Slot& row = found.slots[row_slot(r, v)];
       std::size_t length = slot_length(image, row);
-      bool in_use = r > kMotdRows - used;
+      bool in_use = r > 5 - used;
       if (in_use && (length == 0 || image.bytes[row.offset + length - 1] != '\n'))
         broken("a row in use does not end in a line feed");
       if (!in_use && length != 0) broken("a row above the used rows is not empty");
@@ -95,11 +109,12 @@ void check_rows(const ProgramImage& image, const SlotTable& found) {
 // The first of rows 1 to n, in slot-table order, whose line has no room for
 // its line feed; "" when there is none.
 std::string_view first_full_line(const ProgramImage& image, const SlotTable& found) {
-  int lines = image.bytes[found.slots[kLineCount].offset] - '0';
+  int lines = image.bytes[found.slots[kCount].offset] - '0';
   for (int r = 1; r <= lines; ++r)
-    for (int v = 1; v <= kMotdVariants; ++v) {
-      const Slot& line = found.slots[motd_slot(r, v)];
-      if (slot_length(image, line) == line.capacity) return kSlots[motd_slot(r, v)].variable;
+    for (int v = 1; v <= 6; ++v) {
+      const Slot& line = found.slots[row_slot(r, v)];
+      if (slot_length(image, line) == line.capacity)
+        return kDocumentedSlots[row_slot(r, v)].variable;
     }
   return "";
 }
@@ -127,7 +142,7 @@ void check_failure(const SlotTable& found, const ProgramImage& image) {
 
   // The checks after the parse refuse exactly what they are there to refuse.
   if (text == "Bad NUM_USER_MOTD_LINES\n") {
-    unsigned char count = image.bytes[found.slots[kLineCount].offset];
+    unsigned char count = image.bytes[found.slots[kCount].offset];
     if (count >= '0' && count <= '5') broken("a line count of 0 to 5 refused");
   } else if (text.ends_with(" is longer than 39 characters\n")) {
     if (text.substr(0, text.find(' ')) != first_full_line(image, found))
@@ -191,7 +206,7 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
   if (!(again == found)) broken("the slots located on the result differ");
   for (std::size_t slot = 0; slot < kSlotCount; ++slot)
     if (!marker_in_place(first, slot, found.slots[slot])) broken("a marker was overwritten");
-  unsigned char stored = first.bytes[found.slots[kLineCount].offset];
+  unsigned char stored = first.bytes[found.slots[kCount].offset];
   if (stored < '3' || stored > '5') broken("the line-count slot holds no count of 3 to 5");
   if (slots_disjoint(found)) check_rows(first, found);
 

@@ -38,8 +38,8 @@ Bytes without(Bytes bytes, const std::string& marker) {
 
 std::string every_variable() {
   std::string text = "NUM_USER_MOTD_LINES = \"5\";\nMAX_SUICIDES = \"9\";\n";
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-    const std::string variable = kSlots[slot].variable;
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
+    const std::string variable = kDocumentedSlots[slot].variable;
     if (map_of(slot) >= 0) text += variable + " = \"map name of 15\";\n";
     if (row_of(slot) > 0)
       text += variable + " = \"line " + std::to_string(row_of(slot)) +
@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
   Progs stock = complete_progs(2100, 40, 7, 5);
   lay_stock_texts(stock);
   Progs doubled = complete_progs(2200, 20, 2, 9);
-  lay_marker(doubled.bytes, kSuicides, 2000);
-  lay_marker(doubled.bytes, motd_slot(2, 5), 2100);
+  lay_marker(doubled.bytes, slot_of("MAX_SUICIDES"), 2000);
+  lay_marker(doubled.bytes, slot_of("USER_MOTD2_5"), 2100);
   Bytes reversed = filler(2200, 4);
-  for (std::size_t i = 0, offset = 45; i < kSlotCount; ++i, offset += 50)
-    lay_marker(reversed, kSlotCount - 1 - i, offset);
+  for (std::size_t i = 0, offset = 45; i < kSlotsDocumented; ++i, offset += 50)
+    lay_marker(reversed, kSlotsDocumented - 1 - i, offset);
   Progs near_start = complete_progs(1800, 60, 1, 6);
   lay_bytes(near_start.bytes, 0, "stag");
   lay_bytes(near_start.bytes, 10, "ltag1");

@@ -11,8 +11,8 @@ namespace {
 
 Bytes complete_image() {
   Progs progs = complete_progs(2048, 16, 3, 11);
-  lay_bytes(progs.bytes, progs.offsets[map_slot(3)] - 1, "n");
-  lay_bytes(progs.bytes, progs.offsets[motd_slot(1, 1)] - 1, "l");
+  lay_bytes(progs.bytes, progs.offset_of("USER_MAP3") - 1, "n");
+  lay_bytes(progs.bytes, progs.offset_of("USER_MOTD1_1") - 1, "l");
   return progs.bytes;
 }
 

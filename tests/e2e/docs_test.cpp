@@ -110,28 +110,11 @@ std::string escaped(const std::string& text) {
   return pattern;
 }
 
-// The stems of the variables whose digits pick the slot ("USER_MAP",
-// "USER_MOTD"): what "Bad %s def" names.
-std::vector<std::string> variable_stems() {
-  std::vector<std::string> stems;
-  for (const SlotInfo& slot : kSlots) {
-    std::string variable = slot.variable;
-    std::size_t digit = variable.find_first_of("0123456789");
-    if (digit == std::string::npos) continue;
-    std::string stem = variable.substr(0, digit);
-    if (std::find(stems.begin(), stems.end(), stem) == stems.end()) stems.push_back(stem);
-  }
-  return stems;
-}
-
 // What the documents write for the %s of a message: a file's name but where
 // the string stands for something else. Several readings are each documented.
 std::vector<std::string> string_readings(const Message& message) {
-  if (message.format.rfind("Bad %s def", 0) == 0) {
-    std::vector<std::string> readings;
-    for (const std::string& stem : variable_stems()) readings.push_back(escaped(stem));
-    return readings;
-  }
+  // The stems of the variables whose digits pick the slot.
+  if (message.format.rfind("Bad %s def", 0) == 0) return {"USER_MAP", "USER_MOTD"};
   // The argument as the command line gave it: "ARG" in README.md, "arg" on
   // the manual page.
   if (message.format.rfind("Unknown argument %s", 0) == 0) return {"(ARG|arg)"};

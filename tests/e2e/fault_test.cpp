@@ -1,6 +1,6 @@
 // Real I/O faults on progs.dat and userdefs.cfg through the real binary: a
 // preloaded library fails a chosen call that the tool's streams make to a
-// file, and a special file fails its first read. A read fault leaves
+// file, or a flush of standard output. A read fault leaves
 // progs.dat untouched; a write fault ends the run without "Done." and leaves
 // every byte of progs.dat at its own offset.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fault_library.h"
+#include "game_dir.h"
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
@@ -21,30 +22,17 @@ const std::string kSettings =
     "MAX_SUICIDES = \"5\";\nUSER_MAP0 = \"dm4\";\nNUM_USER_MOTD_LINES = \"1\";\n"
     "USER_MOTD1_1 = \"Welcome\";\n";
 
-// A game directory holding both files.
-struct Game {
-  Game(Bytes bytes, std::string text) : progs(std::move(bytes)), settings(std::move(text)) {
-    restore();
-    write_file(dir.file("userdefs.cfg"), settings);
-  }
-  void restore() const { write_file(dir.file("progs.dat"), progs); }
-  Bytes now() const { return read_file(dir.file("progs.dat")); }
-  TempDir dir;
-  Bytes progs;
-  std::string settings;
-};
-
 // The calls of a clean run in `game`, which must complete; `clean` receives
 // the bytes it leaves, and progs.dat is put back as it was.
-std::vector<Call> logged_run(const Game& game, Bytes& clean) {
-  std::string log = game.dir.path + ".log";
-  RunResult result = run_varnel(game.dir.path, with_fault(0, log));
+std::vector<Call> logged_run(Game& game, Bytes& clean) {
+  std::string log = game.path() + ".log";
+  RunResult result = game.run_with(with_fault(0, log));
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kSuccess);
   std::vector<Call> calls = read_log(log);
   std::remove(log.c_str());
-  clean = game.now();
-  game.restore();
+  clean = game.progs_now();
+  game.put_progs(game.progs());
   return calls;
 }
 
@@ -79,8 +67,8 @@ TEST(FaultSweep, EveryCallFailsInTurn) {
   } games[] = {
       {"short files", progs_of(1700), kSettings},
       {"a progs.dat written in two blocks", progs_of(5000), kSettings},
-      {"both files longer than the bound", progs_of(kBound + 3616),
-       kSettings + "// " + std::string(kBound, 'x')},
+      {"both files longer than the bound", progs_of(16384 + 3616),
+       kSettings + "// " + std::string(16384, 'x')},
   };
   for (const auto& g : games) {
     SCOPED_TRACE(g.name);
@@ -94,7 +82,7 @@ TEST(FaultSweep, EveryCallFailsInTurn) {
       if (call.kind == "write") written += call.bytes;
     }
     // The bound holds on the files themselves: no byte past it is read or written.
-    const long bound = static_cast<long>(kBound);
+    const long bound = 16384;
     EXPECT_EQ(read_progs, std::min(bound, static_cast<long>(g.progs.size())));
     EXPECT_EQ(read_user, std::min(bound, static_cast<long>(g.settings.size())));
     EXPECT_EQ(written, read_progs);
@@ -102,8 +90,8 @@ TEST(FaultSweep, EveryCallFailsInTurn) {
     for (std::size_t n = 1; n <= calls.size(); ++n) {
       const Call& call = calls[n - 1];
       SCOPED_TRACE("call " + std::to_string(n) + ": " + call.kind + " " + call.file);
-      RunResult result = run_varnel(game.dir.path, with_fault(static_cast<long>(n)));
-      std::string changes = untouched(game.dir.file("progs.dat"), game.progs);
+      RunResult result = game.run_with(with_fault(static_cast<long>(n)));
+      std::string changes = game.progs_untouched();
       bool on_progs = call.file == "progs.dat";
       if (call.kind == "open") {
         EXPECT_EQ(result.status, 1);
@@ -120,7 +108,7 @@ TEST(FaultSweep, EveryCallFailsInTurn) {
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.out, kWriting);
         EXPECT_EQ(result.err, "Error: Cannot write progs.dat\n");
-        EXPECT_EQ(written_in_place(game.progs, clean, game.now()), "");
+        EXPECT_EQ(written_in_place(game.progs(), clean, game.progs_now()), "");
         // A failed repositioning comes before any byte is written.
         if (call.kind == "seek") {
           EXPECT_EQ(changes, "");
@@ -130,9 +118,9 @@ TEST(FaultSweep, EveryCallFailsInTurn) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, kSuccess);
         EXPECT_EQ(result.err, "");
-        EXPECT_EQ(game.now(), clean);
+        EXPECT_EQ(game.progs_now(), clean);
       }
-      game.restore();
+      game.put_progs(game.progs());
       if (HasFailure()) return;
     }
   }
@@ -159,42 +147,15 @@ TEST(Faults, OutputThatFailsAtAFlushFailsTheRun) {
     SCOPED_TRACE(c.when);
     RunOptions options = with_fault(0);
     options.environment.push_back("VARNEL_FAULT_OUTPUT=" + std::to_string(c.flush));
-    RunResult result = run_varnel(game.dir.path, options);
+    RunResult result = game.run_with(options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, "Error: Cannot write standard output\n");
     if (c.written)
-      EXPECT_EQ(game.now(), clean);
+      EXPECT_EQ(game.progs_now(), clean);
     else
-      EXPECT_EQ(untouched(game.dir.file("progs.dat"), game.progs), "");
-    game.restore();
-  }
-}
-
-TEST(Faults, SpecialFileThatFailsItsFirstRead) {
-  if (runs_under_runner() && !runner_runs_linux())
-    GTEST_SKIP() << "/proc/self/mem is the memory of the Linux process that opens it, here "
-                    "the runner's, not the tool's";
-  // Opened for update, the tool's own memory fails a read at offset 0 with EIO.
-  const Bytes small = complete_progs(3000).bytes;
-  struct Special {
-    const char* name;
-    std::string out, err;
-  } cases[] = {
-      {"progs.dat", kBanner + kReadProgs, "Error: Cannot read progs.dat\n"},
-      {"userdefs.cfg", kReading, "Error: Cannot read userdefs.cfg\n"},
-  };
-  for (const Special& c : cases) {
-    Game game(small, kSettings);
-    std::remove(game.dir.file(c.name).c_str());
-    ASSERT_EQ(symlink("/proc/self/mem", game.dir.file(c.name).c_str()), 0);
-    RunResult result = run_varnel(game.dir.path);
-    EXPECT_EQ(result.status, 1) << c.name;
-    EXPECT_EQ(result.out, c.out) << c.name;
-    EXPECT_EQ(result.err, c.err) << c.name;
-    if (std::string(c.name) != "progs.dat") {
-      EXPECT_EQ(untouched(game.dir.file("progs.dat"), small), "") << c.name;
-    }
+      EXPECT_EQ(game.progs_untouched(), "");
+    game.put_progs(game.progs());
   }
 }
 

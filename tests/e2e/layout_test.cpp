@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game_dir.h"
+#include "image_diff.h"
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
@@ -20,43 +22,43 @@ struct Outcome {
   std::string changes;  // to progs.dat, as untouched() tells them
 };
 
-Outcome run_in_fresh_dir(const Bytes& progs, const std::string& userdefs) {
-  TempDir dir;
-  write_file(dir.file("progs.dat"), progs);
-  write_file(dir.file("userdefs.cfg"), userdefs);
-  RunResult result = run_varnel(dir.path);
-  return {result, read_file(dir.file("progs.dat")), untouched(dir.file("progs.dat"), progs)};
+Outcome run_on(const Bytes& progs, const std::string& userdefs) {
+  Game game(progs, userdefs);
+  RunResult result = game.run();
+  return {result, game.progs_now(), game.progs_untouched()};
 }
 
 // The server's file as shipped; `progs.offsets` holds where each slot begins,
 // the decisive marker of each slot right behind it.
-struct Game {
+struct ServerFile {
   const char* name;
   Progs progs;
 };
 
 // The byte right in front of a slot is the server's, whatever it is; here it
 // is a marker letter.
-Progs letter_in_front(std::size_t slot, char letter) {
+Progs letter_in_front(const std::string& variable, char letter) {
   Progs progs = complete_progs();
-  progs.bytes[progs.offsets[slot] - 1] = static_cast<unsigned char>(letter);
+  progs.bytes[progs.offset_of(variable) - 1] = static_cast<unsigned char>(letter);
   return progs;
 }
 
-// A second marker of `slot` laid inside the message slot of (row, variant), at
-// `index` bytes from its start, where it decides over the slot's first marker.
-Progs marker_inside_message(std::size_t slot, int row, int variant, std::size_t index) {
+// A second marker of `variable` laid inside the message slot of (row,
+// variant), at `index` bytes from its start, where it decides over the slot's
+// first marker.
+Progs marker_inside_message(const std::string& variable, int row, int variant, std::size_t index) {
   Progs progs = complete_progs();
-  std::size_t at = progs.offsets[motd_slot(row, variant)] + index;
-  lay_bytes(progs.bytes, at, kSlots[slot].marker);
-  progs.offsets[slot] = at - (kSlots[slot].capacity + 1);
+  const DocumentedSlot& slot = kDocumentedSlots[slot_of(variable)];
+  std::size_t at = progs.offset_of(motd_variable(row, variant)) + index;
+  lay_bytes(progs.bytes, at, slot.marker);
+  progs.offsets[slot_of(variable)] = at - (slot.holds + 1);
   return progs;
 }
 
 Progs reverse_order() {
   Progs progs{filler(4096, 7), {}};
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-    progs.offsets[slot] = 60 + 60 * (kSlotCount - 1 - slot);
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
+    progs.offsets[slot] = 60 + 60 * (kSlotsDocumented - 1 - slot);
     lay_marker(progs.bytes, slot, progs.offsets[slot]);
   }
   return progs;
@@ -71,7 +73,7 @@ struct Refused {
 
 // The run is refused with its message before "Writing", progs.dat untouched.
 void expect_refused(const Refused& c) {
-  Outcome outcome = run_in_fresh_dir(c.progs, c.userdefs);
+  Outcome outcome = run_on(c.progs, c.userdefs);
   EXPECT_EQ(outcome.result.status, 1) << c.name;
   EXPECT_EQ(outcome.result.out, kReading) << c.name;
   EXPECT_EQ(outcome.result.err, c.err) << c.name;
@@ -92,19 +94,19 @@ TEST(Layout, RunsThatWouldDamageTheSlotsAreRefused) {
        "Error: USER_MOTD1_6 is longer than 39 characters\n"},
       // "l" in front of the map 9 slot and "tag5" at its start make a map 5
       // marker above the real one: the next run would fill map 5 there.
-      {"map value \"tag5\" right behind an l", letter_in_front(map_slot(9), 'l').bytes,
+      {"map value \"tag5\" right behind an l", letter_in_front("USER_MAP9", 'l').bytes,
        "USER_MAP9 = \"tag5 arena\";\n", kMarkersMoved},
       // The line is harmless in row 1; moved into row 4 it follows an "s".
-      {"message line \"tag\" moved behind an s", letter_in_front(motd_slot(4, 2), 's').bytes,
+      {"message line \"tag\" moved behind an s", letter_in_front("USER_MOTD4_2", 's').bytes,
        "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_2 = \"tag team tonight\";\n", kMarkersMoved},
       // The server's map 3 marker lies inside row 4 of variant 1, which the
       // help line fills even when userdefs.cfg sets nothing.
       {"help line over a map marker inside a message slot",
-       marker_inside_message(map_slot(3), 4, 1, 20).bytes, "", kMarkersMoved},
+       marker_inside_message("USER_MAP3", 4, 1, 20).bytes, "", kMarkersMoved},
       // The suicides marker in the tail of row 2 of variant 5 survives the
       // line in row 1, but not its move into row 2 with a line feed.
       {"line moved over the suicides marker inside a message slot",
-       marker_inside_message(kSuicides, 2, 5, 35).bytes,
+       marker_inside_message("MAX_SUICIDES", 2, 5, 35).bytes,
        "NUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD1_5 = \"" + std::string(35, 'y') + "\";\n",
        kMarkersMoved},
   };
@@ -116,7 +118,7 @@ TEST(Layout, RunsThatWouldDamageTheSlotsAreRefused) {
 // meet, the earlier check names its own.
 TEST(Layout, WhereTwoFaultsMeetTheEarlierCheckIsReported) {
   Bytes plain = complete_progs().bytes;
-  Bytes s_in_front = letter_in_front(motd_slot(4, 2), 's').bytes;
+  Bytes s_in_front = letter_in_front("USER_MOTD4_2", 's').bytes;
   const std::string forty = "\nUSER_MOTD1_3 = \"" + std::string(40, 'x') + "\";\n";
   const std::string tag_line = "\nUSER_MOTD1_2 = \"tag team tonight\";";
   const Refused cases[] = {
@@ -140,9 +142,9 @@ TEST(Layout, WhereTwoFaultsMeetTheEarlierCheckIsReported) {
 void expect_slots_kept(const Progs& before, const Bytes& after, const std::string& name) {
   ASSERT_EQ(after.size(), before.bytes.size()) << name;
   Bytes outside_before = before.bytes, outside_after = after;
-  for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-    const std::string text = kSlots[slot].marker;
-    std::size_t marker = before.offsets[slot] + kSlots[slot].capacity + 1;
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
+    const std::string text = kDocumentedSlots[slot].marker;
+    std::size_t marker = before.offsets[slot] + kDocumentedSlots[slot].holds + 1;
     EXPECT_EQ(std::string(after.begin() + marker, after.begin() + marker + text.size()), text)
         << name << ": marker at " << marker;
     for (std::size_t k = before.offsets[slot]; k < marker; ++k)
@@ -152,10 +154,11 @@ void expect_slots_kept(const Progs& before, const Bytes& after, const std::strin
 }
 
 TEST(Layout, SecondRunRepeatsTheFirstByteForByte) {
-  const Game games[] = {
+  const ServerFile servers[] = {
       {"markers in slot-table order", complete_progs()},
       {"markers in reverse order", reverse_order()},
-      {"suicides marker in the tail of a message slot", marker_inside_message(kSuicides, 2, 5, 35)},
+      {"suicides marker in the tail of a message slot",
+       marker_inside_message("MAX_SUICIDES", 2, 5, 35)},
   };
   const std::string texts[] = {
       "",
@@ -172,50 +175,50 @@ TEST(Layout, SecondRunRepeatsTheFirstByteForByte) {
       "USER_MOTD3_1 = \"3\";\nUSER_MOTD4_1 = \"4\";\nUSER_MOTD5_6 = \"" +
           std::string(39, '\x8E') + "\";\n",
   };
-  for (const Game& game : games)
+  for (const ServerFile& server : servers)
     for (const std::string& text : texts) {
-      std::string name = std::string(game.name) + " with \"" + text + "\"";
-      Outcome first = run_in_fresh_dir(game.progs.bytes, text);
+      std::string name = std::string(server.name) + " with \"" + text + "\"";
+      Outcome first = run_on(server.progs.bytes, text);
       ASSERT_EQ(first.result.status, 0) << name << first.result.err;
       EXPECT_EQ(first.result.out, kSuccess) << name;
       EXPECT_EQ(first.result.err, "") << name;
-      expect_slots_kept(game.progs, first.progs, name);
-      Outcome second = run_in_fresh_dir(first.progs, text);
+      expect_slots_kept(server.progs, first.progs, name);
+      Outcome second = run_on(first.progs, text);
       EXPECT_EQ(second.result.status, 0) << name;
-      EXPECT_EQ(second.progs, first.progs) << name;
+      EXPECT_EQ(image_difference(second.progs, first.progs, places_of(server.progs)), "") << name;
     }
 }
 
 TEST(Layout, TagValueBelowTheMarkerItWouldNameChangesNothing) {
   // "ltag5" at the map 2 slot lies below the real map 5 marker, which decides.
-  Progs progs = letter_in_front(map_slot(2), 'l');
+  Progs progs = letter_in_front("USER_MAP2", 'l');
   const std::string text = "USER_MAP2 = \"tag5\";\nUSER_MAP5 = \"e1m5\";\n";
-  Outcome first = run_in_fresh_dir(progs.bytes, text);
+  Outcome first = run_on(progs.bytes, text);
   ASSERT_EQ(first.result.status, 0) << first.result.err;
   EXPECT_EQ(first.result.out, kSuccess);
   expect_slots_kept(progs, first.progs, "first run");
-  EXPECT_EQ(text_at(first.progs, progs.offsets[map_slot(5)], 15), "e1m5");
-  Outcome second = run_in_fresh_dir(first.progs, text);
+  EXPECT_EQ(text_at(first.progs, progs.offset_of("USER_MAP5"), 15), "e1m5");
+  Outcome second = run_on(first.progs, text);
   EXPECT_EQ(second.result.status, 0) << second.result.err;
-  EXPECT_EQ(second.progs, first.progs);
+  EXPECT_EQ(image_difference(second.progs, first.progs, places_of(progs)), "");
 }
 
 TEST(Layout, ArrangedRowsReachProgsDat) {
   Progs progs = complete_progs();
-  Outcome outcome = run_in_fresh_dir(
-      progs.bytes,
-      "NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD1_1 = \"first\";\nUSER_MOTD2_1 = \"second\";\n"
-      "USER_MOTD3_1 = \"dropped\";\nUSER_MOTD1_3 = \"only in 3\";\n");
+  Outcome outcome =
+      run_on(progs.bytes,
+             "NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD1_1 = \"first\";\nUSER_MOTD2_1 = \"second\";\n"
+             "USER_MOTD3_1 = \"dropped\";\nUSER_MOTD1_3 = \"only in 3\";\n");
   ASSERT_EQ(outcome.result.status, 0) << outcome.result.err;
   for (int v = 1; v <= 6; ++v) {
     std::vector<std::string> expected = {"", "\n", "\n", "\n", "\n"};
     if (v == 1) expected = {"", "\n", "first\n", "second\n", "\n"};
     if (v == 3) expected = {"", "\n", "only in 3\n", "\n", "\n"};
     for (int r = 1; r <= 5; ++r)
-      EXPECT_EQ(text_at(outcome.progs, progs.offsets[motd_slot(r, v)], 40), expected[r - 1])
+      EXPECT_EQ(text_at(outcome.progs, progs.offset_of(motd_variable(r, v)), 40), expected[r - 1])
           << "row " << r << " variant " << v;
   }
-  EXPECT_EQ(text_at(outcome.progs, progs.offsets[kLineCount], 1), "4");
+  EXPECT_EQ(text_at(outcome.progs, progs.offset_of("NUM_USER_MOTD_LINES"), 1), "4");
 }
 
 }  // namespace

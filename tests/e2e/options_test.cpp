@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fault_library.h"
+#include "game_dir.h"
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
@@ -30,30 +31,20 @@ struct Case {
   std::string err;
 };
 
-// A game directory whose files must come out of every case untouched.
-struct Game {
-  Game() {
-    write_file(dir.file("progs.dat"), progs);
-    write_file(dir.file("userdefs.cfg"), settings);
-  }
-  TempDir dir;
-  Bytes progs = complete_progs().bytes;
-  std::string settings = "USER_MAP1 = \"dm1\";\n";
-};
-
 // Runs the case; under the fault library (natively) its log shows that no
 // file was opened.
 void check(const Case& c) {
   std::string name = std::string(c.program.name);
   for (const std::string& arg : c.args) name += " '" + arg + "'";
   SCOPED_TRACE(name);
-  Game game;
+  // A game directory whose files must come out of every case untouched.
+  Game game(complete_progs().bytes, "USER_MAP1 = \"dm1\";\n");
   RunOptions options;
   options.binary_variable = c.program.variable;
   options.args = c.args;
-  std::string log = game.dir.path + ".log";
+  std::string log = game.path() + ".log";
   bool logged = no_fault_library().empty();
-  RunResult result = run_varnel(game.dir.path, logged ? with_fault(0, log, options) : options);
+  RunResult result = game.run_with(logged ? with_fault(0, log, options) : options);
   EXPECT_EQ(result.status, c.status);
   if (c.out == "help") {
     // The usage line first, then what the program does and every option.
@@ -68,10 +59,8 @@ void check(const Case& c) {
     EXPECT_EQ(result.out, c.out);
   }
   EXPECT_EQ(result.err, c.err);
-  EXPECT_EQ(untouched(game.dir.file("progs.dat"), game.progs), "");
-  EXPECT_EQ(
-      untouched(game.dir.file("userdefs.cfg"), Bytes(game.settings.begin(), game.settings.end())),
-      "");
+  EXPECT_EQ(game.progs_untouched(), "");
+  EXPECT_EQ(game.settings_untouched(), "");
   if (logged) {
     EXPECT_TRUE(file_exists(log)) << "the fault library was not loaded";
     EXPECT_TRUE(read_log(log).empty()) << "a file was opened";
@@ -98,11 +87,11 @@ TEST(Options, HelpIsTheSameForEachOfItsForms) {
   for (const Program* program : {&kVarnel, &kVarnelSlots}) {
     std::vector<std::string> texts;
     for (const char* form : {"-h", "--help", "/?"}) {
-      TempDir dir;
+      Game game(std::nullopt, std::nullopt);
       RunOptions options;
       options.binary_variable = program->variable;
       options.args = {form};
-      texts.push_back(run_varnel(dir.path, options).out);
+      texts.push_back(game.run_with(options).out);
     }
     EXPECT_EQ(texts[1], texts[0]) << program->name;
     EXPECT_EQ(texts[2], texts[0]) << program->name;

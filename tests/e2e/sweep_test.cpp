@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game_dir.h"
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
@@ -26,7 +27,7 @@ namespace {
 std::size_t cases_per_test() { return runs_under_runner() ? 200 : 800; }
 
 using Random = std::mt19937;
-using Offsets = std::array<std::size_t, kSlotCount>;
+using Offsets = std::array<std::size_t, kSlotsDocumented>;
 
 std::size_t pick(Random& random, std::size_t low, std::size_t high) {
   return std::uniform_int_distribution<std::size_t>(low, high)(random);
@@ -93,11 +94,11 @@ std::string marker_text(Random& random) {
 Progs valid_image(Random& random) {
   std::size_t first = pick(random, 0, 200), gap = pick(random, 0, 30);
   std::size_t size = first + 1632 + 42 * gap + pick(random, 0, 2000);
-  if (chance(random, 5)) size = kBound + pick(random, 1, 3000);  // longer than the bound
+  if (chance(random, 5)) size = 16384 + pick(random, 1, 3000);  // longer than the bound
   Progs progs = complete_progs(size, first, gap, static_cast<unsigned>(random()));
   if (chance(random, 50))  // stock texts, as a server's file carries them
-    for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-      std::size_t length = pick(random, 0, kSlots[slot].capacity);
+    for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
+      std::size_t length = pick(random, 0, kDocumentedSlots[slot].holds);
       std::string text(length, 'a');
       for (char& c : text) c = char(pick(random, 'a', 's'));  // no 't': no marker
       lay_bytes(progs.bytes, progs.offsets[slot], text + '\0');
@@ -139,7 +140,7 @@ Bytes random_image(Random& random) {
     // Markers apart from each other, slots wherever they fall.
     bytes.resize(pick(random, 300, 12000));
     std::vector<std::pair<std::size_t, std::size_t>> laid;
-    for (const SlotInfo& slot : kSlots) {
+    for (const DocumentedSlot& slot : kDocumentedSlots) {
       const std::string marker = slot.marker;
       for (int attempt = 0; attempt < 50; ++attempt) {
         std::size_t at = pick(random, 0, bytes.size() - marker.size());
@@ -186,11 +187,11 @@ std::string valid_settings(Random& random) {
     text += "NUM_USER_MOTD_LINES" + blanks(random) + "=" + blanks(random) + "\"" +
             char('0' + pick(random, 0, 5)) + "\";" + blanks(random);
   for (std::size_t n = pick(random, 0, 15); n > 0; --n) {
-    std::size_t slot = pick(random, 0, kSlotCount - 1);
+    std::size_t slot = pick(random, 0, kSlotsDocumented - 1);
     // A message line of 40 characters has no room for its line feed: rarely.
     std::size_t length = row_of(slot) > 0 ? (chance(random, 3) ? 40 : pick(random, 0, 39))
-                                          : pick(random, 0, kSlots[slot].capacity);
-    text += kSlots[slot].variable + blanks(random) + "=" + blanks(random) + "\"" +
+                                          : pick(random, 0, kDocumentedSlots[slot].holds);
+    text += kDocumentedSlots[slot].variable + blanks(random) + "=" + blanks(random) + "\"" +
             value_text(random, length) + "\";" + blanks(random);
   }
   return text;
@@ -234,10 +235,10 @@ struct Tally {
   std::map<std::string, std::size_t> messages;  // by text up to its first field
 };
 
-// The lines of the settings text as the tool reads it: at most kBound - 1
-// bytes, the last byte of its buffer being kept for the zero that ends the text.
+// The lines of the settings text as the tool reads it: at most 16383 bytes,
+// the last byte of its buffer being kept for the zero that ends the text.
 std::size_t lines_read(const std::string& userdefs) {
-  std::size_t read = std::min(userdefs.size(), kBound - 1);
+  std::size_t read = std::min<std::size_t>(userdefs.size(), 16383);
   return 1 + static_cast<std::size_t>(std::count(userdefs.begin(), userdefs.begin() + read, '\n'));
 }
 
@@ -269,12 +270,12 @@ std::string message_fault(const std::string& message, std::size_t lines) {
 
 // Runs one game directory and checks every promise; `slots` are the offsets
 // of a builder image's slots, empty when the image was mutated or random.
-void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
-                const std::string& userdefs, const Offsets* slots, Tally& tally) {
-  write_file(dir.file("progs.dat"), progs);
-  write_file(dir.file("userdefs.cfg"), userdefs);
-  RunResult result = run_varnel(dir.path);
-  Bytes after = read_file(dir.file("progs.dat"));
+void sweep_case(const std::string& name, const Bytes& progs, const std::string& userdefs,
+                const Offsets* slots, Tally& tally) {
+  Game game(progs, userdefs);
+  RunResult result = game.run();
+  Bytes after = game.progs_now();
+  const std::size_t bound = 16384;
 
   std::vector<std::string> faults;
   bool sanitizer = result.err.find("runtime error") != std::string::npos ||
@@ -286,21 +287,21 @@ void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
     if (!result.err.empty()) faults.push_back("completed with text on standard error");
     if (after.size() != progs.size())
       faults.push_back("the file length changed");
-    else if (!std::equal(after.begin() + std::min(after.size(), kBound), after.end(),
-                         progs.begin() + std::min(progs.size(), kBound)))
+    else if (!std::equal(after.begin() + std::min(after.size(), bound), after.end(),
+                         progs.begin() + std::min(progs.size(), bound)))
       faults.push_back("bytes past the bound changed");
     if (slots != nullptr && after.size() == progs.size()) {
       Bytes outside = after;
-      for (std::size_t slot = 0; slot < kSlotCount; ++slot)
-        std::copy_n(progs.begin() + (*slots)[slot], kSlots[slot].capacity + 1,
+      for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
+        std::copy_n(progs.begin() + (*slots)[slot], kDocumentedSlots[slot].holds + 1,
                     outside.begin() + (*slots)[slot]);
       if (outside != progs) faults.push_back("a byte outside the slots changed");
-      unsigned char count = after[(*slots)[kLineCount]];
+      unsigned char count = after[(*slots)[slot_of("NUM_USER_MOTD_LINES")]];
       if (count < '3' || count > '5') faults.push_back("the line count is not 3, 4 or 5");
     }
     // A second run over the result with the same settings changes nothing.
-    RunResult again = run_varnel(dir.path);
-    if (again.status != 0 || read_file(dir.file("progs.dat")) != after)
+    RunResult again = game.run();
+    if (again.status != 0 || game.progs_now() != after)
       faults.push_back("a second run gave another result");
   } else if (result.status == 1) {
     ++tally.failed;
@@ -313,7 +314,7 @@ void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
     std::string expected_out = kBanner + kReadProgs + (message == kVersionText ? "" : kReadUser);
     if (result.out != expected_out) faults.push_back("failed with other progress output");
     ++tally.messages[message.substr(0, message.find_first_of("0123456789'\"\n"))];
-    std::string changes = untouched(dir.file("progs.dat"), progs);
+    std::string changes = game.progs_untouched();
     if (!changes.empty()) faults.push_back("on a failure, " + changes);
   } else {
     faults.push_back("exit status " + std::to_string(result.status));
@@ -336,7 +337,6 @@ void sweep_case(const TempDir& dir, const std::string& name, const Bytes& progs,
 // userdefs.cfg and, for an intact builder image, its slot offsets.
 template <typename Make>
 void sweep(const char* suite, unsigned seed, Make make) {
-  TempDir dir;
   Tally tally;
   std::size_t cases = cases_per_test();
   for (std::size_t i = 0; i < cases && tally.broken < 5; ++i) {
@@ -345,7 +345,7 @@ void sweep(const char* suite, unsigned seed, Make make) {
     std::string userdefs;
     Offsets slots{};
     bool intact = make(random, progs, userdefs, slots);
-    sweep_case(dir, std::string(suite) + "-" + std::to_string(i), progs, userdefs,
+    sweep_case(std::string(suite) + "-" + std::to_string(i), progs, userdefs,
                intact ? &slots : nullptr, tally);
   }
   std::printf("%s: %zu directories, %zu completed, %zu failed cleanly\n", suite,

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct Inputs {
   std::string about;  // the comment at the top of layout.txt
   Progs progs;
   std::string settings;
+  std::map<std::string, std::string> markers = {};  // where another text stands behind a slot
 };
 
 void write(const std::filesystem::path& path, const std::string& text) {
@@ -33,14 +35,17 @@ void write(const std::filesystem::path& path, const std::string& text) {
 std::string layout_of(const Inputs& inputs) {
   std::string text;
   std::size_t start = 0;
-  for (std::size_t end; (end = inputs.about.find('\n', start)) != std::string::npos; start = end + 1)
+  for (std::size_t end; (end = inputs.about.find('\n', start)) != std::string::npos;
+       start = end + 1)
     text += "# " + inputs.about.substr(start, end - start) + "\n";
   text += "# variable             offset  holds  marker\n";
   for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
     char line[96];
-    std::snprintf(line, sizeof line, "%-20s %7zu %6zu  %s\n", kDocumentedSlots[slot].variable,
-                  inputs.progs.offsets[slot], kDocumentedSlots[slot].holds,
-                  kDocumentedSlots[slot].marker);
+    const DocumentedSlot& documented = kDocumentedSlots[slot];
+    auto other = inputs.markers.find(documented.variable);
+    std::snprintf(line, sizeof line, "%-20s %7zu %6zu  %s\n", documented.variable,
+                  inputs.progs.offsets[slot], documented.holds,
+                  other == inputs.markers.end() ? documented.marker : other->second.c_str());
     text += line;
   }
   return text;
@@ -85,7 +90,8 @@ Inputs every_value() {
   lay_stock_texts(progs);
   std::vector<std::pair<std::string, std::string>> values = {{"MAX_SUICIDES", "9"},
                                                              {"NUM_USER_MOTD_LINES", "5"}};
-  for (int map = 0; map < 10; ++map) values.push_back({map_variable(map), "dm" + std::to_string(map)});
+  for (int map = 0; map < 10; ++map)
+    values.push_back({map_variable(map), "dm" + std::to_string(map)});
   values[2 + 7].second = "the \"end\" \\ 1xy";  // 15 characters, three of them escapes
   values[2 + 8].second = "";
   values[2 + 9].second = "e1m9e1m9e1m9e1m";
@@ -130,10 +136,13 @@ Inputs one_line() {
       "NUM_USER_MOTD_LINES = \"1\";\n"
       "USER_MAP0 = \"dm1\";\n"
       "USER_MAP9 = \"abcdefghijklmno\";\n"
-      "USER_MOTD1_1 = \"" + std::string(39, 'z') + "\";\n"
+      "USER_MOTD1_1 = \"" +
+      std::string(39, 'z') +
+      "\";\n"
       "USER_MOTD1_4 = \"one\";\n"
       "USER_MOTD2_4 = \"lost: row 2 is not shown\";\n"
-      "USER_MOTD3_2 = \"" + std::string(40, 'x') + "\";\n";
+      "USER_MOTD3_2 = \"" +
+      std::string(40, 'x') + "\";\n";
   return {"one-line",
           "One line shown, markers in reverse order, a later marker deciding.\n"
           "progs.dat: 4096 bytes of filler without a \"t\"; the slots in reverse order,\n"
@@ -176,7 +185,9 @@ Inputs three_lines() {
   std::string settings =
       "NUM_USER_MOTD_LINES = \"3\";\n"
       "USER_MAP0 = \"abcdefghijklmno\";  // the same characters: the run only ends them\n"
-      "USER_MOTD3_2 = \"" + std::string(39, 'z') + "\";\n"
+      "USER_MOTD3_2 = \"" +
+      std::string(39, 'z') +
+      "\";\n"
       "USER_MOTD1_3 = \"caf\xE9 \\\\ bar\";\n"
       "USER_MOTD2_5 = \"short\";\n";
   return {"three-lines",
@@ -252,9 +263,10 @@ Inputs missing_slot() {
           "other from offset 100, 5 filler bytes between a marker and the next slot; but\n"
           "the marker of USER_MOTD5_6 reads \"mtag57\", that of USER_MAP1 \"Xtag1\", and\n"
           "the \"ltag\" whose \"g\" is the file's last byte has no room for its digit:\n"
-          "neither slot is found where the list below places it. Each slot holds a\n"
-          "stock text.\n",
-          progs, "USER_MAP1 = \"dm1\";\nNUM_USER_MOTD_LINES = \"1\";\n"};
+          "neither slot is found. Each slot holds a stock text.\n",
+          progs,
+          "USER_MAP1 = \"dm1\";\nNUM_USER_MOTD_LINES = \"1\";\n",
+          {{"USER_MAP1", "Xtag1"}, {"USER_MOTD5_6", "mtag57"}}};
 }
 
 Inputs markers_moved() {
@@ -277,8 +289,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string source = argv[1];
-  const Inputs all[] = {sample(source), defaults(),     every_value(),  one_line(),
-                        two_lines(),    three_lines(),  four_lines(),   bad_settings(),
+  const Inputs all[] = {sample(source), defaults(),     every_value(), one_line(),
+                        two_lines(),    three_lines(),  four_lines(),  bad_settings(),
                         missing_slot(), markers_moved()};
   for (const Inputs& inputs : all) {
     std::filesystem::path dir = std::filesystem::path(source) / "tests/golden" / inputs.name;

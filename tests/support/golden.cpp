@@ -92,6 +92,7 @@ GoldenDir read_golden(const std::string& name) {
   dir.progs = read_file(dir.path + "/progs.dat");
   dir.settings = slurp(dir.path + "/userdefs.cfg");
   dir.places = read_layout(dir.path + "/layout.txt");
-  if (std::filesystem::exists(dir.path + "/after.dat")) dir.after = read_file(dir.path + "/after.dat");
+  if (std::filesystem::exists(dir.path + "/after.dat"))
+    dir.after = read_file(dir.path + "/after.dat");
   return dir;
 }

@@ -26,10 +26,10 @@ std::string format_transcript(const Transcript& transcript);
 struct GoldenDir {
   std::string name;
   std::string path;
-  Bytes progs;                ///< progs.dat
-  std::string settings;       ///< userdefs.cfg
-  SlotPlaces places;          ///< layout.txt: where each slot lies
-  std::optional<Bytes> after; ///< after.dat: progs.dat after the run; none when the run fails
+  Bytes progs;                 ///< progs.dat
+  std::string settings;        ///< userdefs.cfg
+  SlotPlaces places;           ///< layout.txt: where each slot lies
+  std::optional<Bytes> after;  ///< after.dat: progs.dat after the run; none when the run fails
   /// The transcript named NAME.txt; std::nullopt when there is none.
   std::optional<Transcript> transcript(const std::string& name) const;
 };

@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "image_diff.h"
 #include "image_loader.h"
 #include "progs_builder.h"
 #include "settings_cases.h"
-#include "image_diff.h"
 #include "slot_writes.h"
 
 namespace {
@@ -269,8 +269,7 @@ TEST(ParseSettings, TextIsCutAtItsLastBufferByte) {
       {"a comment cut at the end", std::string(fits - 4, ' ') + statement + "// note\nbad",
        std::nullopt},
       {"a message opened on the last byte reads zeros past the buffer",
-       std::string(16383 - 14, ' ') + "USER_MOTD1_1=\"" + "rest",
-       "String too long at line 1\n"},
+       std::string(16383 - 14, ' ') + "USER_MOTD1_1=\"" + "rest", "String too long at line 1\n"},
   };
   for (const Cut& c : cases) {
     SCOPED_TRACE(c.name);

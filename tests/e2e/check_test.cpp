@@ -76,7 +76,7 @@ void check(const Case& c) {
     return;
   }
   if (c.file == Made::kNoAccess && !can_run_unprivileged()) {
-    std::printf("skipped: %s (file modes do not stop root, and it cannot be dropped)\n", c.name);
+    std::printf("skipped: %s (%s)\n", c.name, no_unprivileged_user().c_str());
     return;
   }
   TempDir dir;

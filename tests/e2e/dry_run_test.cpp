@@ -140,9 +140,7 @@ TEST(DryRun, OneChangeIsCountedInTheSingular) {
 }
 
 TEST(DryRun, WriteProtectedFilesFailAsTheRunFails) {
-  if (!can_run_unprivileged())
-    GTEST_SKIP() << "running as root without setpriv, or under a runner (wine runs only as "
-                    "its prefix's owner): file modes do not stop root";
+  if (!can_run_unprivileged()) GTEST_SKIP() << no_unprivileged_user();
   Progs plain = complete_progs();
   for (const char* name : {"progs.dat", "userdefs.cfg"}) {
     SCOPED_TRACE(name);

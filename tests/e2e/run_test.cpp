@@ -184,9 +184,7 @@ TEST(Run, ByteFFIsDataInBothFiles) {
 }
 
 TEST(Run, WriteProtectedFilesCannotBeOpened) {
-  if (!can_run_unprivileged())
-    GTEST_SKIP() << "running as root without setpriv, or under a runner (wine runs only as "
-                    "its prefix's owner): file modes do not stop root";
+  if (!can_run_unprivileged()) GTEST_SKIP() << no_unprivileged_user();
   Bytes complete = complete_progs().bytes;
   struct Protected {
     const char* name;

@@ -227,7 +227,7 @@ TEST(Slots, AFileThatCannotBeReadIsReported) {
 }
 
 TEST(Slots, AReadOnlyFileIsListed) {
-  if (!can_run_unprivileged()) GTEST_SKIP() << "cannot drop root to make the mode hold";
+  if (!can_run_unprivileged()) GTEST_SKIP() << no_unprivileged_user();
   TempDir dir;
   Progs progs = complete_progs();
   write_file(dir.file("progs.dat"), progs.bytes);

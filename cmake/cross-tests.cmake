@@ -61,7 +61,7 @@ list(JOIN environment ";" environment)
 set_target_properties(varnel_e2e_tests_native PROPERTIES
   IMPORTED_LOCATION ${native}/tests/varnel_e2e_tests
   CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${environment}")
-gtest_discover_tests(varnel_e2e_tests_native)
+gtest_discover_tests(varnel_e2e_tests_native PROPERTIES RESOURCE_GROUPS cores:1)
 
 # The static arm64 programs of the .tar.gz: the same suite, under qemu-user
 # with no system at all, as they run on any Linux.
@@ -73,5 +73,10 @@ if(TARGET varnel_static)
   set_target_properties(varnel_e2e_tests_static PROPERTIES
     IMPORTED_LOCATION ${native}/tests/varnel_e2e_tests
     CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;--unset=QEMU_LD_PREFIX;${environment}")
-  gtest_discover_tests(varnel_e2e_tests_static TEST_PREFIX static.)
+  # A working directory of its own, as the native suite's: each keeps the
+  # sweep's failed cases in its own sweep-failures/.
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/static)
+  gtest_discover_tests(varnel_e2e_tests_static TEST_PREFIX static.
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/static
+    PROPERTIES RESOURCE_GROUPS cores:1)
 endif()

@@ -175,9 +175,7 @@ TEST(Files, AReadThatFailsIsReported) {
 // A run opens both files for reading and writing, so write protection stops it
 // where it would stop any writer; a check and varnel-slots only read.
 TEST(Files, WriteProtectedFiles) {
-  if (!can_run_unprivileged())
-    GTEST_SKIP() << "running as root without setpriv, or under a runner (wine runs only as "
-                    "its prefix's owner): file modes do not stop root";
+  if (!can_run_unprivileged()) GTEST_SKIP() << no_unprivileged_user();
   const GoldenDir sample = read_golden("sample");
   const Kind read_only = Kind::kReadOnly, no_access = Kind::kNoAccess;
   check(

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -91,12 +93,119 @@ bool is_windows_program(const std::string& binary) {
   return binary.size() >= 4 && binary.compare(binary.size() - 4, 4, ".exe") == 0;
 }
 
-// Under a runner as root the tool cannot drop to another user: wine, for one,
-// refuses to run in a prefix that belongs to root.
-bool can_run_unprivileged() {
-  return geteuid() != 0 ||
-         ((!runs_under_runner() || runner_runs_linux()) && access("/usr/bin/setpriv", X_OK) == 0);
+namespace {
+
+// The first directory on the way to `dir`, `dir` itself included, that other
+// users cannot search, with its mode; "" when they can search them all.
+std::string closed_to_others(const std::string& dir) {
+  std::filesystem::path at;
+  for (const std::filesystem::path& part : std::filesystem::absolute(dir).lexically_normal()) {
+    at /= part;
+    struct stat status;
+    if (stat(at.c_str(), &status) != 0) return at.string() + " (cannot stat it)";
+    if ((status.st_mode & S_IXOTH) == 0) {
+      char mode[8];
+      std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+      return at.string() + " (mode " + mode + ")";
+    }
+  }
+  return "";
 }
+
+// The copies that runs dropping root start, made once per test process in a
+// fresh directory of the temporary directory, readable and executable by
+// every user; the process that made them removes them as it ends. A copy
+// keeps the bytes and the name of its original, so the run is the same
+// program's.
+class Copies {
+ public:
+  Copies() = default;
+  Copies(const Copies&) = delete;
+  Copies& operator=(const Copies&) = delete;
+  ~Copies() {
+    std::error_code ignored;
+    if (!dir_.empty() && getpid() == owner_) std::filesystem::remove_all(dir_, ignored);
+  }
+
+  std::string of(const std::string& original) {
+    auto made = made_.find(original);
+    if (made != made_.end()) return made->second;
+    if (dir_.empty()) {
+      std::string pattern =
+          (std::filesystem::temp_directory_path() / "varnel-unprivileged-XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+      dir_ = pattern;
+      owner_ = getpid();
+      chmod(dir_.c_str(), 0755);
+    }
+    // A folder of its own for each copy, as two originals may share a name.
+    std::filesystem::path folder = std::filesystem::path(dir_) / std::to_string(made_.size());
+    std::filesystem::create_directory(folder);
+    chmod(folder.c_str(), 0755);
+    std::filesystem::path copy = folder / std::filesystem::path(original).filename();
+    std::filesystem::copy_file(original, copy);
+    chmod(copy.c_str(), 0755);
+    return made_[original] = copy.string();
+  }
+
+ private:
+  std::string dir_;
+  pid_t owner_ = 0;
+  std::map<std::string, std::string> made_;
+};
+
+Copies& copies() {
+  static Copies made;
+  return made;
+}
+
+// A list of libraries to preload (separated by colons or blanks, as ld.so
+// takes them) with each path in it replaced by its copy.
+std::string preload_copies(const std::string& list) {
+  std::string result, path;
+  auto flush = [&] {
+    result += path.find('/') == std::string::npos ? path : copies().of(path);
+    path.clear();
+  };
+  for (char c : list) {
+    if (c == ':' || c == ' ') {
+      flush();
+      result += c;
+    } else {
+      path += c;
+    }
+  }
+  flush();
+  return result;
+}
+
+}  // namespace
+
+// Root is dropped with setpriv to the user and group 65534 (nobody). Under a
+// runner it cannot be dropped: wine, for one, refuses to run in a prefix that
+// belongs to root.
+std::string no_unprivileged_user() {
+  if (geteuid() != 0) return "";
+  if (runs_under_runner() && !runner_runs_linux())
+    return "running as root under a runner that cannot drop it (wine runs only as its "
+           "prefix's owner): file modes do not stop root";
+  if (access("/usr/bin/setpriv", X_OK) != 0)
+    return "running as root without /usr/bin/setpriv to drop it: file modes do not stop root";
+  const std::string temp = std::filesystem::temp_directory_path().string();
+  if (std::string closed = closed_to_others(temp); !closed.empty())
+    return "running as root, and the unprivileged user that makes file modes hold cannot "
+           "reach the temporary directory " +
+           temp + ": others cannot search " + closed +
+           " (set TMPDIR to a directory that they can search, such as /tmp)";
+  struct statvfs volume;
+  if (statvfs(temp.c_str(), &volume) == 0 && (volume.f_flag & ST_NOEXEC) != 0)
+    return "running as root, and the temporary directory " + temp +
+           " is mounted noexec: the unprivileged user cannot start the copies of the "
+           "programs made there (set TMPDIR to a directory elsewhere)";
+  return "";
+}
+
+bool can_run_unprivileged() { return no_unprivileged_user().empty(); }
 
 namespace {
 
@@ -129,12 +238,26 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
   std::string binary = tool_from_env(options.binary_variable);
   if (binary.empty())
     throw std::runtime_error(std::string(options.binary_variable) + " is not set");
+  // Dropping root, the run starts copies of what it names, which the
+  // unprivileged user can reach wherever the build lies.
+  const bool drop_root = options.unprivileged && geteuid() == 0;
+  if (drop_root) {
+    if (std::string reason = no_unprivileged_user(); !reason.empty())
+      throw std::runtime_error("cannot run unprivileged: " + reason);
+    if (std::string closed = closed_to_others(dir); !closed.empty())
+      throw std::runtime_error("cannot run unprivileged: others cannot search " + closed +
+                               " on the way to the game directory " + dir);
+  }
+  auto reachable = [&](const std::string& file) {
+    return drop_root && file.find('/') != std::string::npos ? copies().of(file) : file;
+  };
   std::vector<std::string> command;
-  if (options.unprivileged && geteuid() == 0)
+  if (drop_root)
     command = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
-  for (const std::string& word : split_words(tool_from_env("VARNEL_RUNNER")))
-    command.push_back(word);
-  command.push_back(binary);
+  std::vector<std::string> runner = split_words(tool_from_env("VARNEL_RUNNER"));
+  for (std::size_t i = 0; i < runner.size(); ++i)
+    command.push_back(i == 0 ? reachable(runner[i]) : runner[i]);
+  command.push_back(reachable(binary));
   for (const std::string& arg : options.args) command.push_back(arg);
 
   // Stream files live outside the game directory, so the tool never sees them.
@@ -155,6 +278,11 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
     if (!replaced) env_storage.push_back(*entry);
   }
   for (const std::string& entry : options.environment) env_storage.push_back(entry);
+  if (drop_root)
+    for (std::string& entry : env_storage)
+      for (std::string name : {"LD_PRELOAD", "VARNEL_PRELOAD"})
+        if (name_of(entry) == name)
+          entry = name + "=" + preload_copies(entry.substr(name.size() + 1));
   std::vector<char*> envp;
   for (std::string& entry : env_storage) envp.push_back(entry.data());
   envp.push_back(nullptr);

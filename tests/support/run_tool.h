@@ -69,6 +69,14 @@ bool runner_runs_linux();
 /// end their lines in CR LF.
 bool is_windows_program(const std::string& binary);
 
-/// True when the run can drop to an unprivileged user, or when it is not root;
-/// false as root under a runner that does not run a Linux program.
+/// "" when a run with RunOptions::unprivileged makes file modes hold: the
+/// tests do not run as root, or root can be dropped to an unprivileged user
+/// who can reach the game directories; otherwise why not, as a skip reason.
+/// Dropping root, the run starts copies of the program, of the runner and of
+/// the library to preload (LD_PRELOAD, VARNEL_PRELOAD), made once per test
+/// process in a directory of the temporary directory that every user may
+/// read, so that a build in a private directory (root's home) is reachable.
+std::string no_unprivileged_user();
+
+/// True when no_unprivileged_user() gives no reason.
 bool can_run_unprivileged();

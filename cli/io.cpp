@@ -1,6 +1,6 @@
-// Files and standard streams: opening only regular files, the bounded loader
-// shared by both input files, the write back into progs.dat, and the exit on
-// an error.
+// Files and standard streams: the null device for closed streams, opening
+// only regular files, the bounded read shared by every file, the write back
+// into progs.dat, and the exit on an error.
 #include "cli/io.h"
 
 #include <fcntl.h>
@@ -20,19 +20,27 @@
 
 bool guard_standard_streams() {
 #if !defined(_WIN32)
-  // An open gives the lowest free descriptor: with 0 .. fd - 1 open, a closed
-  // fd is taken by the null device itself.
-  for (int fd = 0; fd <= 2; ++fd)
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) != fd) return false;
+  int null = -1;
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (null < 0) null = open("/dev/null", O_RDWR);
+    if (null < 0 || (null != fd && dup2(null, fd) != fd)) return false;
+  }
+  if (null > 2) close(null);
 #endif
   // The Windows C runtime keeps descriptors 0 to 2 for the standard streams
   // even when a stream has no handle, so no file it opens can stand in for one.
   return true;
 }
 
-namespace {
+bool asks_for_help(const char* argument) {
+  return std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0 ||
+         std::strcmp(argument, "/?") == 0;
+}
 
-Error open_regular(const char* path, const char* mode, std::FILE*& stream) {
+bool asks_for_version(const char* argument) { return std::strcmp(argument, "--version") == 0; }
+
+Error open_file(const char* path, const char* mode, std::FILE*& stream) {
   // Not blocking: opening a FIFO for reading would wait for a writer. Only a
   // regular file is read; a FIFO, device or directory is refused before a byte
   // is read from it.
@@ -43,33 +51,23 @@ Error open_regular(const char* path, const char* mode, std::FILE*& stream) {
   if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) stream = fdopen(fd, mode);
   if (stream != nullptr) return {};
   if (fd >= 0) close(fd);
-  return make_error("Cannot open %s\n", path);
+  return make_error("Cannot open %s", path);
 }
 
-Error read_bounded(std::FILE* stream, const char* path, unsigned char* buffer, std::size_t& count) {
-  // Every byte value is data: only end of input or the bound ends the read.
+Error load_bounded(std::FILE* stream, const char* path, unsigned char* buffer,
+                   std::size_t& count) {
+  // Only end of input or the bound ends the read.
   count = std::fread(buffer, 1, kLoadBound, stream);
   // A read error must not pass for a shorter file.
-  if (std::ferror(stream)) return make_error("Cannot read %s\n", path);
+  if (std::ferror(stream)) return make_error("Cannot read %s", path);
   return {};
 }
 
-}  // namespace
-
-Error load_read_only(const char* path, unsigned char* buffer, std::size_t& count) {
-  std::FILE* stream;
-  if (Error error = open_regular(path, "rb", stream)) return error;
-  Error error = read_bounded(stream, path, buffer, count);
+Error load_and_close(std::FILE* stream, const char* path, unsigned char* buffer,
+                     std::size_t& count) {
+  Error error = load_bounded(stream, path, buffer, count);
   std::fclose(stream);  // only read: its close can lose nothing
   return error;
-}
-
-Error load_bounded(const char* path, unsigned char* buffer, std::size_t& count,
-                   std::FILE*& stream) {
-  // "r+b": the file must exist and be writable, and no byte is translated.
-  if (Error error = open_regular(path, "r+b", stream)) return error;
-  std::printf("Reading %s...\n", path);
-  return read_bounded(stream, path, buffer, count);
 }
 
 Error write_back(std::FILE* stream, const ProgramImage& image) {
@@ -84,12 +82,12 @@ Error write_back(std::FILE* stream, const ProgramImage& image) {
   // failure to write them as its own.
   bool closed = std::fclose(stream) == 0;
   if (written && closed) return {};
-  return make_error("Cannot write %s\n", kProgramFile);
+  return make_error("Cannot write %s", kProgramFile);
 }
 
 Error flush_output() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
-  return make_error("Cannot write standard output\n");
+  return make_error("Cannot write standard output");
 }
 
 void fail(const Error& error) {

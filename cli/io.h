@@ -1,5 +1,6 @@
-// The programs' I/O: the standard streams, the files they read and write, and
-// the one way out on an error. The only code that holds a file stream.
+// What both programs share: the standard streams, the files they read and
+// write, the arguments that ask about a program, and the one way out on an
+// error. The only code that holds a file stream.
 #pragma once
 
 #include <cstddef>
@@ -8,28 +9,39 @@
 #include "core/error.h"
 #include "core/image.h"
 
-/// Makes every closed standard stream the null device, so that no file the
-/// program opens can take its place; false when that cannot be done.
+// VARNEL_VERSION, a string literal, is the one version of the build (the
+// project's version in CMake), as --version, the packages and the manual
+// pages show it.
+
+/// Puts the null device on every standard stream that is closed, so that no
+/// file the program opens can take its place; false when that cannot be done.
 bool guard_standard_streams();
 
-/// Opens `path` for reading only ("rb") when it is a regular file (a symbolic
-/// link counts as what it points at), reads at most kLoadBound bytes of it
-/// into the all-zero `buffer` and closes it: "Cannot open %s\n" for anything
-/// else or a file that cannot be opened (a FIFO never blocks), "Cannot read
-/// %s\n" on a read error. The file is never opened for writing, so it cannot
-/// change.
-Error load_read_only(const char* path, unsigned char* buffer, std::size_t& count);
+/// True for the arguments that ask for help: -h, --help and /?.
+bool asks_for_help(const char* argument);
 
-/// Opens `path` for update ("r+b") as load_read_only opens it, prints
-/// "Reading %s...\n" and reads it as load_read_only does; the stream stays
-/// open.
-Error load_bounded(const char* path, unsigned char* buffer, std::size_t& count, std::FILE*& stream);
+/// True for --version.
+bool asks_for_version(const char* argument);
+
+/// Opens `path` in `mode` ("rb", or "r+b": the file must exist and be
+/// writable, and no byte is translated) when it is a regular file (a symbolic
+/// link counts as what it points at); "Cannot open %s" for anything else or a
+/// file that cannot be opened so. A FIFO never blocks the open.
+Error open_file(const char* path, const char* mode, std::FILE*& stream);
+
+/// Reads at most kLoadBound bytes from the start of `stream` into the all-zero
+/// `buffer`; "Cannot read %s" on a read error. Every byte value is data.
+Error load_bounded(std::FILE* stream, const char* path, unsigned char* buffer, std::size_t& count);
+
+/// load_bounded, then closes the stream, which was only read.
+Error load_and_close(std::FILE* stream, const char* path, unsigned char* buffer,
+                     std::size_t& count);
 
 /// Writes the image's `count` bytes over the start of the update `stream`
-/// and closes it; "Cannot write progs.dat\n" when any of that fails.
+/// and closes it; "Cannot write progs.dat" when any of that fails.
 Error write_back(std::FILE* stream, const ProgramImage& image);
 
-/// "Cannot write standard output\n" unless everything printed on standard
+/// "Cannot write standard output" unless everything printed on standard
 /// output so far has reached it.
 Error flush_output();
 

@@ -5,15 +5,14 @@
 
 #include "cli/io.h"
 #include "cli/listing.h"
-#include "cli/options.h"
-#include "core/check.h"
 #include "core/fill.h"
 
 namespace {
 
-#define USAGE "Usage: varnel [--dry-run | --check [FILE] | --help | --version]\n"
+#define USAGE "Usage: varnel [--dry-run | --check [FILE] | --help | --version]"
 
 constexpr const char* kHelp = USAGE
+    "\n"
     "Fills the text slots of progs.dat from userdefs.cfg, both in the current\n"
     "directory: run it in the game server's game directory. Every statement of\n"
     "userdefs.cfg is checked before a byte is written; when anything is wrong,\n"
@@ -30,6 +29,7 @@ enum class Mode { kRun, kDryRun, kCheck, kHelp, kVersion };
 // Run-wide state: fixed in size, zero before the run, never on the heap.
 ProgramImage image;
 ProgramImage loaded;  // for a dry run, progs.dat as read
+unsigned char settings_file[kLoadBound];
 SettingsText settings;
 SlotTable table;
 
@@ -61,13 +61,15 @@ Error read_command(int argc, char** argv, Mode& mode, const char*& checked) {
   return {};
 }
 
-// A check: the settings file loaded as a run loads it, but opened for reading
+// A check: the settings file read as a run reads it, but opened for reading
 // only ("rb"), so that a write-protected file is checked too, and checked
 // without progs.dat, which is never opened.
 Error check_file(const char* path) {
+  std::FILE* stream;
   std::size_t count;
-  if (Error error = load_read_only(path, settings.bytes, count)) return error;
-  terminate_settings(settings, count);
+  if (Error error = open_file(path, "rb", stream)) return error;
+  if (Error error = load_and_close(stream, path, settings_file, count)) return error;
+  load_settings(settings, settings_file, count);
   return check_settings(settings, image, table);
 }
 
@@ -78,7 +80,7 @@ void report_changes() {
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     const Slot& where = table.slots[slot];
     if (!value_differs(loaded, image, where)) continue;
-    print_slot_head(kSlots[slot].variable, where);
+    print_slot_head(kVariables[slot].name, where);
     print_value(loaded, where);
     std::fputs(" -> ", stdout);
     print_value(image, where);
@@ -94,7 +96,7 @@ void report_changes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!guard_standard_streams()) fail(make_error("Cannot open %s\n", "/dev/null"));
+  if (!guard_standard_streams()) fail(make_error("Cannot open %s", "/dev/null"));
   Mode mode;
   const char* checked = nullptr;
   if (Error error = read_command(argc, argv, mode, checked)) fail(error);
@@ -113,15 +115,18 @@ int main(int argc, char** argv) {
 
   std::fputs("*** Running varnel ***\n", stdout);
   std::FILE* progs;
-  if (Error error = load_bounded(kProgramFile, image.bytes, image.count, progs)) fail(error);
+  if (Error error = open_file(kProgramFile, "r+b", progs)) fail(error);
+  std::printf("Reading %s...\n", kProgramFile);
+  if (Error error = load_bounded(progs, kProgramFile, image.bytes, image.count)) fail(error);
   locate_slots(image, table);
-  if (!slots_complete(table)) fail(make_error("%s", kVersionMessage));
+  if (!slots_complete(table)) fail(missing_slot_error());
 
   std::FILE* user;
   std::size_t user_count;
-  if (Error error = load_bounded(kSettingsFile, settings.bytes, user_count, user)) fail(error);
-  std::fclose(user);  // only read: its close can lose nothing
-  terminate_settings(settings, user_count);
+  if (Error error = open_file(kSettingsFile, "r+b", user)) fail(error);
+  std::printf("Reading %s...\n", kSettingsFile);
+  if (Error error = load_and_close(user, kSettingsFile, settings_file, user_count)) fail(error);
+  load_settings(settings, settings_file, user_count);
 
   if (mode == Mode::kDryRun) loaded = image;
   if (Error error = fill_slots(settings, table, image)) fail(error);

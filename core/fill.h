@@ -1,5 +1,6 @@
-// Filling the slots of a loaded progs.dat from the loaded settings: the part
-// of a run between reading the files and writing progs.dat back.
+// Filling the slots of a loaded progs.dat from the loaded settings: the steps
+// of a run between reading the files and writing progs.dat back, and the
+// check of the settings alone by the same steps.
 #pragma once
 
 #include "core/error.h"
@@ -10,3 +11,8 @@
 /// rows, then checks that every slot is found where it was. The first error
 /// ends it; `image` then holds what the steps before it stored.
 Error fill_slots(const SettingsText& settings, const SlotTable& table, ProgramImage& image);
+
+/// Lays the 42 slots apart in `image`, locates them into `table` as a run
+/// does, then fills them as a run does: the run's messages, in the run's
+/// order, for every error that does not depend on the bytes of progs.dat.
+Error check_settings(const SettingsText& settings, ProgramImage& image, SlotTable& table);

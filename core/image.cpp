@@ -2,6 +2,16 @@
 // bounded writes of slot bytes.
 #include "core/image.h"
 
+namespace {
+
+// The message names no slot: it is the same for a file of another server and
+// for one whose slots were damaged, and it has never had a line feed at its
+// end.
+constexpr char kMissingSlotText[] =
+    "Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 and up.";
+
+}  // namespace
+
 void locate_slots(const ProgramImage& image, SlotTable& table) {
   table = SlotTable{};
   // "tag" at offset 0 has no letter in front of it, and no "tag" begins
@@ -11,7 +21,7 @@ void locate_slots(const ProgramImage& image, SlotTable& table) {
     std::size_t slot = slot_named_by(tag);
     if (slot == kNoSlot) continue;
     // A slot that would begin before the image is named by nothing.
-    std::size_t capacity = kSlots[slot].capacity, marker = tag - 1 - image.bytes;
+    std::size_t capacity = kVariables[slot].capacity, marker = tag - 1 - image.bytes;
     if (marker >= capacity + 1) table.slots[slot] = {marker - (capacity + 1), capacity};
   }
 }
@@ -22,11 +32,17 @@ bool slots_complete(const SlotTable& table) {
   return true;
 }
 
+Error missing_slot_error() {
+  Error error;
+  std::strcpy(error.text, kMissingSlotText);
+  return error;
+}
+
 Error check_layout(const ProgramImage& image, const SlotTable& found) {
   SlotTable again;
   locate_slots(image, again);
   if (again == found) return {};
-  return make_error("Values would change the slot markers of progs.dat\n");
+  return make_error("Values would change the slot markers of progs.dat");
 }
 
 void store_text(ProgramImage& image, const Slot& slot, const unsigned char* text,

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "core/error.h"
-#include "core/slot_table.h"
+#include "core/variables.h"
 
 /// The most bytes read from either file; also the size of the image.
 inline constexpr std::size_t kLoadBound = 16384;
@@ -36,7 +36,7 @@ struct Slot {
   bool operator==(const Slot&) const = default;
 };
 
-/// Where the 42 slots lie, in the order of kSlots.
+/// Where the 42 slots lie in the image, in the order of kVariables.
 struct SlotTable {
   Slot slots[kSlotCount];
   bool operator==(const SlotTable&) const = default;
@@ -61,9 +61,9 @@ void locate_slots(const ProgramImage& image, SlotTable& table);
 /// True when all 42 slots of `table` are present.
 bool slots_complete(const SlotTable& table);
 
-/// The one message for a progs.dat that lacks any slot; no line feed at its end.
-inline constexpr const char* kVersionMessage =
-    "Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 and up.";
+/// The one message for a progs.dat that lacks any slot, and the one message
+/// that ends without a line feed.
+Error missing_slot_error();
 
 /// An error unless locating the slots of the filled image gives `found`
 /// again, so that no run ever moves or damages a slot.

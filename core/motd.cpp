@@ -52,7 +52,7 @@ constexpr Layout kLayouts[] = {
 };
 
 const Slot& row_slot(const SlotTable& table, int row, int variant) {
-  return table.slots[motd_slot(row, variant)];
+  return table.slots[motd_index(row, variant)];
 }
 
 // Writes the `length` characters of the source row and a line feed into the
@@ -67,9 +67,9 @@ void move_line(ProgramImage& image, const Slot& from, std::size_t length, const 
 }  // namespace
 
 Error arrange_motd(ProgramImage& image, const SlotTable& table) {
-  const Slot& count_slot = table.slots[kLineCount];
+  const Slot& count_slot = table.slots[kLineCountIndex];
   unsigned char n = slot_byte(image, count_slot, 0);
-  if (n < '0' || n > '5') return make_error("Bad NUM_USER_MOTD_LINES\n");
+  if (n < '0' || n > '5') return make_error("Bad NUM_USER_MOTD_LINES");
   int lines = n - '0';
 
   // The lengths of the lines that move, rows 1 to n as they stand before any
@@ -82,7 +82,7 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
       std::size_t& length = lengths[row - 1][variant - 1];
       length = slot_length(image, slot);
       if (length >= slot.capacity)
-        return make_error("USER_MOTD%c_%c is longer than 39 characters\n", '0' + row,
+        return make_error("USER_MOTD%c_%c is longer than 39 characters", '0' + row,
                           '0' + variant);
     }
 

@@ -1,6 +1,8 @@
 // The userdefs.cfg parser: one function per grammar rule over one reading state.
 #include "core/settings.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -19,9 +21,15 @@ bool is_blank(unsigned char byte) {
   return byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
 }
 
-// Records the error; false, for the rule to pass on.
-bool refuse(Parser& p, const Error& error) {
-  p.error = error;
+// Records the error that `format` names, at the parser's line, as every
+// message of the settings text gives it; false, for the rule to pass on.
+__attribute__((format(printf, 2, 3))) bool syntax_error(Parser& p, const char* format, ...) {
+  char message[64];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(message, sizeof message, format, args);
+  va_end(args);
+  p.error = make_error("%s at line %d", message, p.line);
   return false;
 }
 
@@ -46,17 +54,17 @@ void skip_blanks(Parser& p) {
 // expected -> '=' | ';' | '"'   (the message names the byte expected, not the one found)
 bool expect_char(Parser& p, char expected) {
   if (p.text[p.position++] != static_cast<unsigned char>(expected))
-    return refuse(p, make_error("Expected '%c' at line %d\n", expected, p.line));
+    return syntax_error(p, "Expected '%c'", expected);
   return true;
 }
 
 // name -> one of the variables of the slot table, such as 'USER_MOTD' row '_' variant
 // A name is a prefix: whatever follows its fixed form is left for the next rule.
 bool parse_name(Parser& p) {
-  VariableName name = variable_at(p.text + p.position, sizeof(SettingsText) - p.position);
-  if (name.slot == kNoSlot && name.stem != nullptr)  // "Bad USER_MAP def", "Bad USER_MOTD def"
-    return refuse(p, make_error("Bad %s def at line %d\n", name.stem, p.line));
-  if (name.slot == kNoSlot) return refuse(p, make_error("Unknown user var at line %d\n", p.line));
+  VariableName name = variable_at(p.text + p.position);
+  if (name.slot == kNoSlot && name.name != nullptr)  // "Bad USER_MAP def", "Bad USER_MOTD def"
+    return syntax_error(p, "Bad %.*s def", static_cast<int>(name.length), name.name);
+  if (name.slot == kNoSlot) return syntax_error(p, "Unknown user var");
   p.target = p.table.slots[name.slot];
   p.position += name.length;
   return true;
@@ -71,8 +79,7 @@ bool refuse_marker(Parser& p, std::size_t length) {
   for (std::size_t q = 1; q + 3 <= length; ++q)
     if (value[q] == 't' && value[q + 1] == 'a' && value[q + 2] == 'g' &&
         slot_named_by(value + q) != kNoSlot)
-      return refuse(
-          p, make_error("Reserved text \"%ctag\" in value at line %d\n", value[q - 1], p.line));
+      return syntax_error(p, "Reserved text \"%ctag\" in value", value[q - 1]);
   return true;
 }
 
@@ -91,15 +98,15 @@ bool parse_value(Parser& p) {
   for (;; ++at) {
     unsigned char byte = text[at];
     if (byte == '"' || count == slot.capacity) break;
-    if (byte == '\n') return refuse(p, make_error("Newline inside sting at line %d\n", p.line));
+    if (byte == '\n') return syntax_error(p, "Newline inside sting");
     if (byte == '\\') {
       byte = text[++at];
       if (byte != '"' && byte != '\\')
-        return refuse(p, make_error("Bad escape sequence at line %d\n", p.line));
+        return syntax_error(p, "Bad escape sequence");
     }
     put_slot_byte(image, slot, count++, byte);
   }
-  if (text[at] != '"') return refuse(p, make_error("String too long at line %d\n", p.line));
+  if (text[at] != '"') return syntax_error(p, "String too long");
   p.position = at + 1;
   put_slot_byte(image, slot, count, 0);
   return refuse_marker(p, count);
@@ -107,8 +114,11 @@ bool parse_value(Parser& p) {
 
 }  // namespace
 
-void terminate_settings(SettingsText& text, std::size_t loaded) {
-  text.bytes[loaded < kLoadBound ? loaded : kLoadBound - 1] = 0;
+void load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count) {
+  // The last byte of a full buffer gives way to the terminating zero.
+  std::size_t kept = count < kLoadBound ? count : kLoadBound - 1;
+  std::memset(text.bytes, 0, sizeof text.bytes);
+  if (kept > 0) std::memcpy(text.bytes, bytes, kept);
 }
 
 void reset_slots(ProgramImage& image, const SlotTable& table) {
@@ -116,9 +126,9 @@ void reset_slots(ProgramImage& image, const SlotTable& table) {
   // zero at its slot's first byte, so their order changes nothing, even where
   // a file lays slots over each other.
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
-    const char* preset = kSlots[slot].preset;
-    store_text(image, table.slots[slot], reinterpret_cast<const unsigned char*>(preset),
-               std::strlen(preset));
+    const char* text = kVariables[slot].default_text;
+    store_text(image, table.slots[slot], reinterpret_cast<const unsigned char*>(text),
+               std::strlen(text));
   }
 }
 

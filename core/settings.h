@@ -21,9 +21,10 @@ struct SettingsText {
   unsigned char bytes[kLoadBound + kTextSlack];
 };
 
-/// Puts the terminating zero behind the `loaded` bytes; the last byte of a
-/// full buffer gives way to it.
-void terminate_settings(SettingsText& text, std::size_t loaded);
+/// Makes `text` the settings text of the `count` bytes read from a settings
+/// file: the first kLoadBound - 1 of them at most, the terminating zero, zeros
+/// behind it.
+void load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count);
 
 /// Stores every slot's default from the slot table: "3" in MAX_SUICIDES, "0"
 /// in the line count, every map and message slot emptied by its first byte.

@@ -14,7 +14,6 @@
 #include <string_view>
 #include <utility>
 
-#include "core/check.h"
 #include "core/fill.h"
 #include "core/image.h"
 #include "progs_builder.h"
@@ -58,13 +57,10 @@ bool run(ProgramImage& image, const std::uint8_t* text, std::size_t size) {
   locate_slots(image, table);
   failure = Error{};
   if (!slots_complete(table)) {
-    failure = make_error("%s", kVersionMessage);
+    failure = missing_slot_error();
     return false;
   }
-  std::memset(settings.bytes, 0, sizeof settings.bytes);
-  std::size_t count = std::min(size, kLoadBound);
-  if (count > 0) std::memcpy(settings.bytes, text, count);
-  terminate_settings(settings, count);
+  load_settings(settings, text, size);
   failure = fill_slots(settings, table, image);
   return !failure;
 }
@@ -135,9 +131,11 @@ long line_of(std::string_view text) {
 // `image` is the image as the failing step left it.
 void check_failure(const SlotTable& found, const ProgramImage& image) {
   std::string_view text(failure.text);
-  if ((text == kVersionMessage) == slots_complete(found))
+  static const Error kMissingSlot = missing_slot_error();
+  const std::string_view missing_slot = kMissingSlot.text;
+  if ((text == missing_slot) == slots_complete(found))
     broken("the version message does not match the completeness of the slots");
-  if (text != kVersionMessage && (text.size() < 2 || text.back() != '\n'))
+  if (text != missing_slot && (text.size() < 2 || text.back() != '\n'))
     broken("a message without its line feed");
 
   // The checks after the parse refuse exactly what they are there to refuse.

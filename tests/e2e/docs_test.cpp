@@ -1,7 +1,8 @@
 // The operator's documents name every message of the tool exactly as it is
 // printed: README.md and the rendered varnel manual page. The messages are
-// read from the tool's own sources, every make_error call there, so that a
-// message added or changed in the code is checked against the documents too.
+// read from the tool's own sources, every make_error and syntax_error call
+// there, so that a message added or changed in the code is checked against
+// the documents too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,11 +20,11 @@
 
 namespace {
 
-// One make_error call of the sources: its format, the first string literal,
-// and what follows that literal up to the call's closing parenthesis.
+// One message of the sources: the format of a make_error call, or of a
+// syntax_error call of the settings parser with the " at line %d" that it
+// adds.
 struct Message {
   std::string format;
-  std::string arguments;
   std::string where;  // file and line, for the failure messages
 };
 
@@ -51,43 +52,30 @@ std::string literal_at(const std::string& text, std::size_t start, std::size_t& 
   return value;
 }
 
-// The make_error calls of one source file.
+// The messages of one source file.
 void messages_in(const std::filesystem::path& path, std::vector<Message>& messages) {
   Bytes bytes = read_file(path.string());
   const std::string text(bytes.begin(), bytes.end());
-  const std::string call = "make_error(";
-  for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
-    std::string where = path.filename().string() + ":" +
-                        std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
-    std::size_t start = text.find_first_not_of(" \t\r\n", at + call.size());
-    if (start == std::string::npos) break;
-    if (text.compare(start, 11, "const char*") == 0) continue;  // the function itself
-    if (text[start] != '"') {
-      ADD_FAILURE() << where << ": a make_error call whose format is no string literal";
-      continue;
-    }
-    Message message;
-    message.where = where;
-    std::size_t end = 0;
-    message.format = literal_at(text, start, end, where);
-    // The rest of the call: up to the parenthesis that closes it, across any
-    // literal or parenthesis inside it.
-    int depth = 1;
-    std::size_t i = end;
-    for (; i < text.size() && depth > 0; ++i) {
-      if (text[i] == '"' || text[i] == '\'') {
-        char quote = text[i];
-        for (++i; i < text.size() && text[i] != quote; ++i)
-          if (text[i] == '\\') ++i;
-      } else if (text[i] == '(') {
-        ++depth;
-      } else if (text[i] == ')') {
-        --depth;
+  const struct {
+    std::string call, added;
+  } makers[] = {{"make_error(", ""}, {"syntax_error(p, ", " at line %d"}};
+  for (const auto& maker : makers)
+    for (std::size_t at = text.find(maker.call); at != std::string::npos;
+         at = text.find(maker.call, at + 1)) {
+      std::string where = path.filename().string() + ":" +
+                          std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
+      std::size_t start = text.find_first_not_of(" \t\r\n", at + maker.call.size());
+      if (start == std::string::npos) break;
+      if (text[start] != '"') {
+        ADD_FAILURE() << where << ": a " << maker.call << "call whose format is no string literal";
+        continue;
       }
+      std::size_t end = 0;
+      std::string format = literal_at(text, start, end, where) + maker.added;
+      // The parser's own make_error, which each syntax_error call above fills.
+      if (format == "%s at line %d") continue;
+      messages.push_back({format, where});
     }
-    message.arguments = text.substr(end, i - 1 - end);
-    messages.push_back(message);
-  }
 }
 
 // Every make_error call in the sources of `dir` (core or cli), file by file.
@@ -114,7 +102,7 @@ std::string escaped(const std::string& text) {
 // the string stands for something else. Several readings are each documented.
 std::vector<std::string> string_readings(const Message& message) {
   // The stems of the variables whose digits pick the slot.
-  if (message.format.rfind("Bad %s def", 0) == 0) return {"USER_MAP", "USER_MOTD"};
+  if (message.format.rfind("Bad %.*s def", 0) == 0) return {"USER_MAP", "USER_MOTD"};
   // The argument as the command line gave it: "ARG" in README.md, "arg" on
   // the manual page.
   if (message.format.rfind("Unknown argument %s", 0) == 0) return {"(ARG|arg)"};
@@ -127,21 +115,8 @@ std::vector<std::string> string_readings(const Message& message) {
 
 // The patterns that the lines of a format take in a document: a line number
 // written as N, a character field left open, and each reading of a string
-// field. A format that is only "%s" carries the version message, which has
-// no field.
-std::vector<std::string> documented_lines(Message message) {
-  if (message.format == "%s") {
-    std::string constant = message.arguments;
-    constant.erase(std::remove_if(constant.begin(), constant.end(),
-                                  [](char c) { return c == ',' || c == ' ' || c == '\n'; }),
-                   constant.end());
-    if (constant != "kVersionMessage") {
-      ADD_FAILURE() << message.where << ": a message carried by " << constant
-                    << ", which this test does not know";
-      return {};
-    }
-    message.format = kVersionText;
-  }
+// field (%s, or %.*s for a part of one).
+std::vector<std::string> documented_lines(const Message& message) {
   // Each line of the format, as the alternatives its string fields give.
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -154,6 +129,7 @@ std::vector<std::string> documented_lines(Message message) {
         pieces = {escaped(std::string(1, message.format[i]))};
       } else {
         char field = message.format[++i];
+        if (message.format.compare(i, 3, ".*s") == 0) field = message.format[i += 2];
         if (field == 'd') {
           pieces = {"N"};
         } else if (field == 'c') {
@@ -185,6 +161,9 @@ std::set<std::string> every_message_line() {
     for (const Message& message : messages)
       for (const std::string& line : documented_lines(message)) lines.insert(line);
   }
+  // The one message that no make_error gives, for a progs.dat that lacks a slot.
+  for (const std::string& line : documented_lines({kVersionText, "the version message"}))
+    lines.insert(line);
   return lines;
 }
 

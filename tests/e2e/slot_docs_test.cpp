@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/slot_table.h"
+#include "core/variables.h"
 #include "run_tool.h"
 
 namespace {
@@ -187,10 +187,10 @@ void expect_table_is(const std::string& document, const std::vector<Listed>& row
                   << kSlotCount;
   for (std::size_t slot = 0; slot < std::min(entries.size(), kSlotCount); ++slot) {
     const Entry& entry = entries[slot];
-    const SlotInfo& table = kSlots[slot];
-    if (entry.variable != table.variable) {
+    const Variable& table = kVariables[slot];
+    if (entry.variable != table.name) {
       ADD_FAILURE() << document << ": slot " << slot + 1 << " is " << entry.variable
-                    << "; the slot table: " << table.variable;
+                    << "; the slot table: " << table.name;
       continue;
     }
     if (entry.marker != table.marker)
@@ -199,9 +199,9 @@ void expect_table_is(const std::string& document, const std::vector<Listed>& row
     if (entry.holds && *entry.holds != table.capacity)
       ADD_FAILURE() << document << ": " << entry.variable << " holds " << *entry.holds
                     << " characters; the slot table: " << table.capacity;
-    if (entry.default_value && *entry.default_value != table.preset)
+    if (entry.default_value && *entry.default_value != table.default_text)
       ADD_FAILURE() << document << ": " << entry.variable << " defaults to "
-                    << quoted(*entry.default_value) << "; the slot table: " << quoted(table.preset);
+                    << quoted(*entry.default_value) << "; the slot table: " << quoted(table.default_text);
   }
 }
 

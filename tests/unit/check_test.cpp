@@ -2,7 +2,7 @@
 // the slots lie apart and stay where they were laid, and for any settings text
 // the check fails exactly where a run over a progs.dat with its slots apart
 // fails on its settings, with the same message and line.
-#include "core/check.h"
+#include "core/fill.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/fill.h"
 #include "image_loader.h"
 #include "progs_builder.h"
 #include "settings_cases.h"
@@ -32,17 +31,14 @@ ProgramImage own;    // the check's image
 SettingsText settings;
 SlotTable table, own_table;
 
-// Loads `text` the way the tool does: at most kLoadBound bytes, then the zero.
-void load_settings(const std::string& text) {
-  std::memset(settings.bytes, 0, sizeof settings.bytes);
-  std::size_t loaded = std::min(text.size(), kLoadBound);
-  std::memcpy(settings.bytes, text.data(), loaded);
-  terminate_settings(settings, loaded);
+// Loads `text` the way the tool does.
+void load(const std::string& text) {
+  load_settings(settings, reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
 // "" when the check accepts `text`, else its message.
 std::string check(const std::string& text) {
-  load_settings(text);
+  load(text);
   return check_settings(settings, own, own_table).text;
 }
 
@@ -51,7 +47,7 @@ std::string run(const Bytes& progs, const std::string& text) {
   load_image(image, progs);
   locate_slots(image, table);
   if (!slots_complete(table)) throw std::logic_error("image lacks a slot");
-  load_settings(text);
+  load(text);
   return fill_slots(settings, table, image).text;
 }
 

@@ -33,17 +33,13 @@ const Progs& progs() {
   return built;
 }
 
-// Loads `text` the way the run does (at most kLoadBound bytes, then the
-// terminating zero) and parses it into a fresh copy of `bytes`; "" when the
-// parse succeeds, else its message.
+// Loads `text` the way the run does and parses it into a fresh copy of
+// `bytes`; "" when the parse succeeds, else its message.
 std::string parse(const std::string& text, const Bytes& bytes = progs().bytes) {
   load_image(image, bytes);
   locate_slots(image, table);
   if (!slots_complete(table)) throw std::logic_error("image lacks a slot");
-  std::memset(settings.bytes, 0, sizeof settings.bytes);
-  std::size_t loaded = std::min(text.size(), kLoadBound);
-  std::memcpy(settings.bytes, text.data(), loaded);
-  terminate_settings(settings, loaded);
+  load_settings(settings, reinterpret_cast<const unsigned char*>(text.data()), text.size());
   return parse_settings(settings, table, image).text;
 }
 

@@ -54,8 +54,7 @@ Error open_file(const char* path, const char* mode, std::FILE*& stream) {
   return make_error("Cannot open %s", path);
 }
 
-Error load_bounded(std::FILE* stream, const char* path, unsigned char* buffer,
-                   std::size_t& count) {
+Error load_bounded(std::FILE* stream, const char* path, unsigned char* buffer, std::size_t& count) {
   // Only end of input or the bound ends the read.
   count = std::fread(buffer, 1, kLoadBound, stream);
   // A read error must not pass for a shorter file.

@@ -1,4 +1,4 @@
-// varnel-slots: lists the 42 text slots of a progs.dat, in slot-table order,
+// varnel-slots: lists the 42 text slots of a progs.dat, in the order of the variables,
 // with the userdefs.cfg variable that fills each one. It only ever reads.
 #include <cstdio>
 

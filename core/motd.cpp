@@ -82,8 +82,7 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
       std::size_t& length = lengths[row - 1][variant - 1];
       length = slot_length(image, slot);
       if (length >= slot.capacity)
-        return make_error("USER_MOTD%c_%c is longer than 39 characters", '0' + row,
-                          '0' + variant);
+        return make_error("USER_MOTD%c_%c is longer than 39 characters", '0' + row, '0' + variant);
     }
 
   if (lines == 0)

@@ -58,7 +58,7 @@ bool expect_char(Parser& p, char expected) {
   return true;
 }
 
-// name -> one of the variables of the slot table, such as 'USER_MOTD' row '_' variant
+// name -> one of the names of the variables, such as 'USER_MOTD' row '_' variant
 // A name is a prefix: whatever follows its fixed form is left for the next rule.
 bool parse_name(Parser& p) {
   VariableName name = variable_at(p.text + p.position);
@@ -101,8 +101,7 @@ bool parse_value(Parser& p) {
     if (byte == '\n') return syntax_error(p, "Newline inside sting");
     if (byte == '\\') {
       byte = text[++at];
-      if (byte != '"' && byte != '\\')
-        return syntax_error(p, "Bad escape sequence");
+      if (byte != '"' && byte != '\\') return syntax_error(p, "Bad escape sequence");
     }
     put_slot_byte(image, slot, count++, byte);
   }

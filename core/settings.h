@@ -26,7 +26,7 @@ struct SettingsText {
 /// behind it.
 void load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count);
 
-/// Stores every slot's default from the slot table: "3" in MAX_SUICIDES, "0"
+/// Stores every slot's default from the list of variables: "3" in MAX_SUICIDES, "0"
 /// in the line count, every map and message slot emptied by its first byte.
 void reset_slots(ProgramImage& image, const SlotTable& table);
 

@@ -2,8 +2,6 @@
 // the slots lie apart and stay where they were laid, and for any settings text
 // the check fails exactly where a run over a progs.dat with its slots apart
 // fails on its settings, with the same message and line.
-#include "core/fill.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/fill.h"
 #include "image_loader.h"
 #include "progs_builder.h"
 #include "settings_cases.h"

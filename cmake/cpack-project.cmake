@@ -2,8 +2,8 @@
 # signs them, as Debian's own tools take the name and address: the address
 # from DEBEMAIL, "address" or "Name <address>"; the name from DEBFULLNAME, else
 # from DEBEMAIL, else the full name of the user's password entry (its gecos
-# field up to the first comma), else "varnel packager". Without DEBEMAIL the
-# placeholder signs.
+# field up to the first comma, when that is not "root"), else "varnel packager".
+# Without DEBEMAIL the placeholder signs.
 set(CPACK_PACKAGE_CONTACT "varnel packager <packager@varnel.invalid>")
 string(STRIP "$ENV{DEBEMAIL}" address)
 if(NOT address STREQUAL "")
@@ -19,6 +19,10 @@ if(NOT address STREQUAL "")
     execute_process(COMMAND getent passwd "${uid}" OUTPUT_VARIABLE entry)
     if(entry MATCHES "^[^:]*:[^:]*:[^:]*:[^:]*:([^,:\n]*)")
       string(STRIP "${CMAKE_MATCH_1}" name)
+    endif()
+    # root's entry names no person, and lintian refuses "root" as a name.
+    if(name STREQUAL "root")
+      set(name "")
     endif()
   endif()
   if(name STREQUAL "")

@@ -76,15 +76,19 @@ lint "$deb" "$(basename "$deb")"
 # The maintainer from each form of DEBFULLNAME and DEBEMAIL that Debian's
 # tools take (an empty column: the variable unset), in a .deb of its own that
 # lintian must accept. The user's password entry comes from a fixture getent:
-# "gecos" gives one with a full name, "none" one without.
-mkdir "$work/gecos" "$work/none"
-printf '#!/bin/sh\necho "gil:x:1000:1000:Gil Gecos,Room 12,,:/home/gil:/bin/sh"\n' >"$work/gecos/getent"
-printf '#!/bin/sh\necho "gil:x:1000:1000::/home/gil:/bin/sh"\n' >"$work/none/getent"
-chmod +x "$work/gecos/getent" "$work/none/getent"
+# "gecos" gives one with a full name, "none" one without, "root" root's.
+passwd() { # name entry
+  mkdir -p "$work/passwd/$1"
+  printf '#!/bin/sh\necho "%s"\n' "$2" >"$work/passwd/$1/getent"
+  chmod +x "$work/passwd/$1/getent"
+}
+passwd gecos "gil:x:1000:1000:Gil Gecos,Room 12,,:/home/gil:/bin/sh"
+passwd none "gil:x:1000:1000::/home/gil:/bin/sh"
+passwd root "root:x:0:0:root:/root:/bin/bash"
 n=0
 while IFS='|' read -r passwd fullname email expected; do
   n=$((n + 1))
-  PATH="$work/$passwd:$PATH" env -u DEBFULLNAME -u DEBEMAIL ${fullname:+"DEBFULLNAME=$fullname"} \
+  PATH="$work/passwd/$passwd:$PATH" env -u DEBFULLNAME -u DEBEMAIL ${fullname:+"DEBFULLNAME=$fullname"} \
     ${email:+"DEBEMAIL=$email"} cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/m$n" \
     </dev/null >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
   form="the .deb of DEBFULLNAME='$fullname' DEBEMAIL='$email'"
@@ -97,6 +101,7 @@ gecos||Ann Operator <ann@example.org>|Ann Operator <ann@example.org>
 gecos|Bea Builder|Ann Operator <ann@example.org>|Bea Builder <ann@example.org>
 gecos||ann@example.org|Gil Gecos <ann@example.org>
 none||ann@example.org|varnel packager <ann@example.org>
+root||ann@example.org|varnel packager <ann@example.org>
 none|Bea Builder||varnel packager <packager@varnel.invalid>
 EOF
 

@@ -1,9 +1,34 @@
 # Read by cpack as it runs, once for each package. Whoever builds the packages
-# signs them, with the name and address in DEBFULLNAME and DEBEMAIL as
-# Debian's own tools take them, or a placeholder when DEBEMAIL is not set.
+# signs them, as Debian's own tools take the name and address: the address
+# from DEBEMAIL, "address" or "Name <address>"; the name from DEBFULLNAME, else
+# from DEBEMAIL, else the full name of the user's password entry (its gecos
+# field up to the first comma, when that is not "root"), else "varnel packager".
+# Without DEBEMAIL the placeholder signs.
 set(CPACK_PACKAGE_CONTACT "varnel packager <packager@varnel.invalid>")
-if(DEFINED ENV{DEBEMAIL})
-  string(STRIP "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>" CPACK_PACKAGE_CONTACT)
+string(STRIP "$ENV{DEBEMAIL}" address)
+if(NOT address STREQUAL "")
+  string(STRIP "$ENV{DEBFULLNAME}" name)
+  if(address MATCHES "^(.*)<(.*)>$")
+    string(STRIP "${CMAKE_MATCH_2}" address)
+    if(name STREQUAL "")
+      string(STRIP "${CMAKE_MATCH_1}" name)
+    endif()
+  endif()
+  if(name STREQUAL "")
+    execute_process(COMMAND id -ru OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND getent passwd "${uid}" OUTPUT_VARIABLE entry)
+    if(entry MATCHES "^[^:]*:[^:]*:[^:]*:[^:]*:([^,:\n]*)")
+      string(STRIP "${CMAKE_MATCH_1}" name)
+    endif()
+    # root's entry names no person, and lintian refuses "root" as a name.
+    if(name STREQUAL "root")
+      set(name "")
+    endif()
+  endif()
+  if(name STREQUAL "")
+    set(name "varnel packager")
+  endif()
+  set(CPACK_PACKAGE_CONTACT "${name} <${address}>")
 endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 

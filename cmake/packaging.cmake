@@ -27,6 +27,9 @@ install(TARGETS varnel varnel-slots RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} 
 if(TARGET varnel_static)
   install(TARGETS varnel_static varnel-slots_static RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
           COMPONENT static EXCLUDE_FROM_ALL)
+  # The guide and the licence at the top of the unpacked .tar.gz, where an
+  # operator looks first; the .deb and `cmake --install` keep Debian's places.
+  install(FILES README.md LICENSE DESTINATION . COMPONENT static EXCLUDE_FROM_ALL)
 endif()
 install(FILES examples/userdefs.cfg DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

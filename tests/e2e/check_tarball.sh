@@ -1,6 +1,7 @@
 #!/bin/sh
 # Unpacks the Linux .tar.gz TARBALL, checks that its programs are linked
-# statically (no NEEDED entry, no program interpreter), and runs its varnel
+# statically (no NEEDED entry, no program interpreter), that it holds the
+# guide, the licence and the manual pages, and runs its varnel
 # and varnel-slots on a sample game directory (its progs.dat made by
 # MAKE_SAMPLE, its userdefs.cfg the one in the tarball). With no RUNNER the
 # programs run inside an otherwise empty root (chroot, so as root), which
@@ -15,6 +16,12 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/varnel-tarball-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "check_tarball: $*" >&2; exit 1; }
 
+# Beside the programs: README.md and LICENSE at the top, the manual pages
+# where man finds them below a prefix.
+listing=$(tar -tzf "$tarball")
+for f in README.md LICENSE share/man/man1/varnel.1.gz share/man/man1/varnel-slots.1.gz; do
+  echo "$listing" | grep -qx "[^/]*/$f" || fail "$f missing from $(basename "$tarball")"
+done
 mkdir "$work/root"
 tar -xzf "$tarball" -C "$work/root" --strip-components=1
 root=$work/root
@@ -39,8 +46,9 @@ runner="$*"
 if [ -z "$runner" ]; then
   [ "$(id -u)" -eq 0 ] || fail "the empty-root run needs root (chroot)"
   # Nothing but the tarball's own files and the game's two.
-  find "$root" -type f | sed "s|^$root/||" | grep -v -e '^bin/' -e '^share/' -e '^progs.dat$' \
-    -e '^userdefs.cfg$' | grep . && fail "the root holds more than the tarball and the game"
+  find "$root" -type f | sed "s|^$root/||" | grep -v -e '^bin/' -e '^share/' -e '^README.md$' \
+    -e '^LICENSE$' -e '^progs.dat$' -e '^userdefs.cfg$' | grep . &&
+    fail "the root holds more than the tarball and the game"
 fi
 out=$(run varnel 2>&1) || fail "varnel failed: $out"
 expected='*** Running varnel ***

@@ -4,6 +4,14 @@
 
 namespace {
 
+// Every marker is its letter, "tag" and the slot's digits.
+static_assert([] {
+  for (const Variable& variable : kVariables)
+    if (variable.marker[1] != 't' || variable.marker[2] != 'a' || variable.marker[3] != 'g')
+      return false;
+  return true;
+}());
+
 // How many bytes at the start of `text` equal those of `name`; a zero byte
 // in the text never matches, and no byte behind the first that differs is
 // read.
@@ -25,19 +33,25 @@ std::size_t stem_length(const char* name) {
 std::size_t slot_named_by(const unsigned char* tag) {
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     const char* marker = kVariables[slot].marker;
-    if (static_cast<unsigned char>(marker[0]) == tag[-1] && marker[matching(tag - 1, marker)] == 0)
+    // The "tag" is there: the letter in front of it and the digits behind it decide.
+    if (static_cast<unsigned char>(marker[0]) == tag[-1] &&
+        marker[4 + matching(tag + 3, marker + 4)] == 0)
       return slot;
   }
   return kNoSlot;
 }
 
 VariableName variable_at(const unsigned char* text) {
-  VariableName found{kNoSlot, 0, nullptr};
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     const char* name = kVariables[slot].name;
-    std::size_t length = matching(text, name), stem = stem_length(name);
+    std::size_t length = matching(text, name);
     if (name[length] == 0) return {slot, length, name};
-    if (length >= stem && name[stem] != 0) found = {kNoSlot, stem, name};
   }
-  return found;
+  // No name whole: one whose stem the text begins names "Bad USER_MAP def".
+  for (const Variable& variable : kVariables) {
+    std::size_t stem = stem_length(variable.name);
+    if (variable.name[stem] != 0 && matching(text, variable.name) >= stem)
+      return {kNoSlot, stem, variable.name};
+  }
+  return {kNoSlot, 0, nullptr};
 }

@@ -4,11 +4,18 @@
 
 namespace {
 
-// Every marker is its letter, "tag" and the slot's digits.
+// The letters that begin a marker; a "tag" behind any other byte names no slot.
+constexpr char kMarkerLetters[] = "snlm";
+
+// Every marker is one of those letters, "tag" and the slot's digits.
 static_assert([] {
-  for (const Variable& variable : kVariables)
-    if (variable.marker[1] != 't' || variable.marker[2] != 'a' || variable.marker[3] != 'g')
+  for (const Variable& variable : kVariables) {
+    const char* letter = kMarkerLetters;
+    while (*letter != 0 && *letter != variable.marker[0]) ++letter;
+    if (*letter == 0 || variable.marker[1] != 't' || variable.marker[2] != 'a' ||
+        variable.marker[3] != 'g')
       return false;
+  }
   return true;
 }());
 
@@ -28,9 +35,16 @@ std::size_t stem_length(const char* name) {
   return i;
 }
 
+bool is_marker_letter(unsigned char byte) {
+  for (const char* letter = kMarkerLetters; *letter != 0; ++letter)
+    if (static_cast<unsigned char>(*letter) == byte) return true;
+  return false;
+}
+
 }  // namespace
 
 std::size_t slot_named_by(const unsigned char* tag) {
+  if (!is_marker_letter(tag[-1])) return kNoSlot;
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     const char* marker = kVariables[slot].marker;
     // The "tag" is there: the letter in front of it and the digits behind it decide.

@@ -8,8 +8,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <sys/resource.h>
+#endif
 
 #ifndef O_BINARY
 #define O_BINARY 0  // no text mode to turn off outside Windows
@@ -18,8 +26,11 @@
 #define O_NONBLOCK 0  // no FIFO in a Windows directory
 #endif
 
-bool guard_standard_streams() {
+bool guard_surroundings() {
 #if !defined(_WIN32)
+  // Past the limit a write fails, as a full disk makes it fail, and the run
+  // says so; the signal would end it in the middle of progs.dat.
+  std::signal(SIGXFSZ, SIG_IGN);
   int null = -1;
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
@@ -69,13 +80,37 @@ Error load_and_close(std::FILE* stream, const char* path, unsigned char* buffer,
   return error;
 }
 
+Error load_standard_input(unsigned char* buffer, std::size_t& count) {
+#if defined(_WIN32)
+  _setmode(_fileno(stdin), _O_BINARY);  // no CR LF turned into LF, no end at 0x1A
+#endif
+  return load_bounded(stdin, kStandardInput, buffer, count);
+}
+
+namespace {
+
+// A write the process's file-size limit would cut short, so that it would
+// leave progs.dat half new, is refused before its first byte. Windows has no
+// such limit.
+bool within_size_limit(std::size_t count) {
+#if !defined(_WIN32)
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    return limit.rlim_cur >= count;
+#endif
+  (void)count;
+  return true;
+}
+
+}  // namespace
+
 Error write_back(std::FILE* stream, const ProgramImage& image) {
   // A stream that has been read must be repositioned before it is written to.
   // When a write into the file fails, the stream drops what it could not
   // write and writes nothing more of the block, nor at its close: the file
   // then holds the new bytes up to the failure and the old ones behind it,
   // each at its own offset, and every marker in place.
-  bool written = std::fseek(stream, 0, SEEK_SET) == 0 &&
+  bool written = within_size_limit(image.count) && std::fseek(stream, 0, SEEK_SET) == 0 &&
                  std::fwrite(image.bytes, 1, image.count, stream) == image.count;
   // The bytes still buffered reach the file at the close, which reports a
   // failure to write them as its own.
@@ -87,6 +122,16 @@ Error write_back(std::FILE* stream, const ProgramImage& image) {
 Error flush_output() {
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return {};
   return make_error("Cannot write standard output");
+}
+
+void warn(const char* format, ...) {
+  std::fflush(stdout);
+  std::fputs("Warning: ", stderr);
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stderr, format, args);
+  va_end(args);
+  std::fputc('\n', stderr);
 }
 
 void fail(const Error& error) {

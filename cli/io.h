@@ -14,8 +14,10 @@
 // pages show it.
 
 /// Puts the null device on every standard stream that is closed, so that no
-/// file the program opens can take its place; false when that cannot be done.
-bool guard_standard_streams();
+/// file the program opens can take its place, and makes a write beyond the
+/// file-size limit an error rather than the end of the process; false when
+/// the null device cannot be opened.
+bool guard_surroundings();
 
 /// True for the arguments that ask for help: -h, --help and /?.
 bool asks_for_help(const char* argument);
@@ -37,13 +39,25 @@ Error load_bounded(std::FILE* stream, const char* path, unsigned char* buffer, s
 Error load_and_close(std::FILE* stream, const char* path, unsigned char* buffer,
                      std::size_t& count);
 
+/// The name by which standard input is told in messages.
+inline constexpr const char* kStandardInput = "standard input";
+
+/// Reads standard input as load_bounded reads a file, every byte as it is
+/// (on Windows too), whatever it is: a pipe, a file, a terminal.
+Error load_standard_input(unsigned char* buffer, std::size_t& count);
+
 /// Writes the image's `count` bytes over the start of the update `stream`
-/// and closes it; "Cannot write progs.dat" when any of that fails.
+/// and closes it; "Cannot write progs.dat" when any of that fails, and,
+/// with nothing written, when the process's file-size limit is below `count`.
 Error write_back(std::FILE* stream, const ProgramImage& image);
 
 /// "Cannot write standard output" unless everything printed on standard
 /// output so far has reached it.
 Error flush_output();
+
+/// Writes "Warning: ", the text that `format` gives, and a line feed to
+/// standard error, after what standard output holds.
+__attribute__((format(printf, 1, 2))) void warn(const char* format, ...);
 
 /// Flushes standard output, writes "Error: " and the error's text to standard
 /// error and ends the process with status 1.

@@ -19,8 +19,9 @@ constexpr const char* kHelp = USAGE
     "progs.dat is left as it was.\n"
     "\n"
     "  -n, --dry-run       show which slots a run would change, and write nothing\n"
-    "  -t, --check [FILE]  check the settings of FILE (userdefs.cfg by default)\n"
-    "                      alone, where no progs.dat is needed; nothing is written\n"
+    "  -t, --check [FILE]  check the settings of FILE (userdefs.cfg by default, -\n"
+    "                      for standard input) alone, where no progs.dat is\n"
+    "                      needed; nothing is written\n"
     "  -h, --help          show this help (also /?)\n"
     "      --version       show the version\n";
 
@@ -32,6 +33,7 @@ ProgramImage loaded;  // for a dry run, progs.dat as read
 unsigned char settings_file[kLoadBound];
 SettingsText settings;
 SlotTable table;
+Statements statements;  // of a check
 
 bool asks_for_check(const char* argument) {
   return std::strcmp(argument, "-t") == 0 || std::strcmp(argument, "--check") == 0;
@@ -62,15 +64,36 @@ Error read_command(int argc, char** argv, Mode& mode, const char*& checked) {
 }
 
 // A check: the settings file read as a run reads it, but opened for reading
-// only ("rb"), so that a write-protected file is checked too, and checked
-// without progs.dat, which is never opened.
-Error check_file(const char* path) {
-  std::FILE* stream;
+// only ("rb"), so that a write-protected file is checked too, or standard
+// input for "-"; checked without progs.dat, which is never opened. Beside its
+// outcome it warns of what a run will do quietly that an operator would not
+// expect; `name` tells the file in every message.
+Error check_file(const char* path, const char* name) {
   std::size_t count;
-  if (Error error = open_file(path, "rb", stream)) return error;
-  if (Error error = load_and_close(stream, path, settings_file, count)) return error;
-  load_settings(settings, settings_file, count);
-  return check_settings(settings, image, table);
+  if (std::strcmp(path, "-") == 0) {
+    if (Error error = load_standard_input(settings_file, count)) return error;
+  } else {
+    std::FILE* stream;
+    if (Error error = open_file(path, "rb", stream)) return error;
+    if (Error error = load_and_close(stream, path, settings_file, count)) return error;
+  }
+  if (count >= kLoadBound) warn("%s is longer than 16383 bytes; the rest is not read", name);
+  std::size_t seen = load_settings(settings, settings_file, count);
+  if (Error error = check_settings(settings, image, table, &statements)) return error;
+
+  if (std::memchr(settings.bytes, '\r', seen) != nullptr &&
+      std::memchr(settings.bytes, '\n', seen) == nullptr)
+    warn("%s has no line feeds, only carriage returns: a comment runs to the end of the file",
+         name);
+  if (statements.count == 0) warn("%s sets no variable; a run gives every slot its default", name);
+  bool set[kSlotCount] = {};
+  for (std::size_t i = 0; i < statements.count; ++i) {
+    const Statements::Statement& statement = statements.list[i];
+    if (set[statement.slot])
+      warn("%s sets %s again at line %d", name, kVariables[statement.slot].name, statement.line);
+    set[statement.slot] = true;
+  }
+  return {};
 }
 
 // The dry run's report in place of the write: every slot whose value the run
@@ -96,7 +119,7 @@ void report_changes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!guard_standard_streams()) fail(make_error("Cannot open %s", "/dev/null"));
+  if (!guard_surroundings()) fail(make_error("Cannot open %s", "/dev/null"));
   Mode mode;
   const char* checked = nullptr;
   if (Error error = read_command(argc, argv, mode, checked)) fail(error);
@@ -107,8 +130,9 @@ int main(int argc, char** argv) {
   }
 
   if (mode == Mode::kCheck) {
-    if (Error error = check_file(checked)) fail(error);
-    std::printf("%s: OK\n", checked);
+    const char* name = std::strcmp(checked, "-") == 0 ? kStandardInput : checked;
+    if (Error error = check_file(checked, name)) fail(error);
+    std::printf("%s: OK\n", name);
     if (Error error = flush_output()) fail(error);
     return 0;
   }

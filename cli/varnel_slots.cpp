@@ -26,7 +26,7 @@ SlotTable table;
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!guard_standard_streams()) fail(make_error("Cannot open %s", "/dev/null"));
+  if (!guard_surroundings()) fail(make_error("Cannot open %s", "/dev/null"));
   if (argc > 2) fail(make_error("Too many arguments\n" USAGE));
   if (argc == 2 && (asks_for_help(argv[1]) || asks_for_version(argv[1]))) {
     std::fputs(asks_for_help(argv[1]) ? kHelp : "varnel-slots " VARNEL_VERSION "\n", stdout);

@@ -9,10 +9,13 @@
 
 /// Resets the slots of `table` and stores the settings, lays out the message
 /// rows, then checks that every slot is found where it was. The first error
-/// ends it; `image` then holds what the steps before it stored.
-Error fill_slots(const SettingsText& settings, const SlotTable& table, ProgramImage& image);
+/// ends it; `image` then holds what the steps before it stored. Each statement
+/// is noted in `statements`, when given.
+Error fill_slots(const SettingsText& settings, const SlotTable& table, ProgramImage& image,
+                 Statements* statements = nullptr);
 
 /// Lays the 42 slots apart in `image`, locates them into `table` as a run
 /// does, then fills them as a run does: the run's messages, in the run's
 /// order, for every error that does not depend on the bytes of progs.dat.
-Error check_settings(const SettingsText& settings, ProgramImage& image, SlotTable& table);
+Error check_settings(const SettingsText& settings, ProgramImage& image, SlotTable& table,
+                     Statements* statements = nullptr);

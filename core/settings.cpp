@@ -11,10 +11,11 @@ struct Parser {
   const unsigned char* text;  // the settings text and the zero slack behind it
   const SlotTable& table;
   ProgramImage& image;
-  std::size_t position;  // next byte to look at; only moves forward
-  int line;              // raised only by skip_blanks
-  Slot target;           // the slot chosen by the last name
-  Error& error;          // the first error; it ends the parse
+  std::size_t position;    // next byte to look at; only moves forward
+  int line;                // raised only by skip_blanks
+  Slot target;             // the slot chosen by the last name
+  Error& error;            // the first error; it ends the parse
+  Statements* statements;  // where each statement is noted, or nullptr
 };
 
 bool is_blank(unsigned char byte) {
@@ -65,6 +66,8 @@ bool parse_name(Parser& p) {
   if (name.slot == kNoSlot && name.name != nullptr)  // "Bad USER_MAP def", "Bad USER_MOTD def"
     return syntax_error(p, "Bad %.*s def", static_cast<int>(name.length), name.name);
   if (name.slot == kNoSlot) return syntax_error(p, "Unknown user var");
+  if (p.statements != nullptr && p.statements->count < Statements::kMost)
+    p.statements->list[p.statements->count++] = {name.slot, p.line};
   p.target = p.table.slots[name.slot];
   p.position += name.length;
   return true;
@@ -113,11 +116,12 @@ bool parse_value(Parser& p) {
 
 }  // namespace
 
-void load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count) {
+std::size_t load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count) {
   // The last byte of a full buffer gives way to the terminating zero.
   std::size_t kept = count < kLoadBound ? count : kLoadBound - 1;
   std::memset(text.bytes, 0, sizeof text.bytes);
   if (kept > 0) std::memcpy(text.bytes, bytes, kept);
+  return kept;
 }
 
 void reset_slots(ProgramImage& image, const SlotTable& table) {
@@ -134,10 +138,11 @@ void reset_slots(ProgramImage& image, const SlotTable& table) {
 // settings -> [ mark ] blanks { name blanks '=' blanks value ';' blanks } (zero byte)
 // mark -> 0xEF 0xBB 0xBF   (the byte-order mark some editors put in front of
 // UTF-8; only at the very start, and it counts no line)
-Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image) {
+Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image,
+                     Statements* statements) {
   reset_slots(image, table);
   Error error;
-  Parser p{text.bytes, table, image, 0, 1, Slot{}, error};
+  Parser p{text.bytes, table, image, 0, 1, Slot{}, error, statements};
   if (std::memcmp(text.bytes, "\xEF\xBB\xBF", 3) == 0) p.position = 3;
   for (;;) {
     skip_blanks(p);

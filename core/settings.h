@@ -23,8 +23,29 @@ struct SettingsText {
 
 /// Makes `text` the settings text of the `count` bytes read from a settings
 /// file: the first kLoadBound - 1 of them at most, the terminating zero, zeros
-/// behind it.
-void load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count);
+/// behind it. Gives how many of the bytes it holds.
+std::size_t load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count);
+
+/// The statements of a settings text, in text order: the slot each one
+/// assigns and the line of its name.
+struct Statements {
+  struct Statement {
+    std::size_t slot;
+    int line;
+  };
+  /// As many as the text holds: the shortest statement, USER_MAP0="";, has 13 bytes.
+  static constexpr std::size_t kMost = kLoadBound / 13 + 1;
+  static_assert([] {
+    for (const Variable& variable : kVariables) {
+      std::size_t length = 0;
+      while (variable.name[length] != 0) ++length;
+      if (length + 4 < 13) return false;
+    }
+    return true;
+  }());
+  std::size_t count = 0;
+  Statement list[kMost];
+};
 
 /// Stores every slot's default from the list of variables: "3" in MAX_SUICIDES, "0"
 /// in the line count, every map and message slot emptied by its first byte.
@@ -32,4 +53,6 @@ void reset_slots(ProgramImage& image, const SlotTable& table);
 
 /// Resets the slots, then stores each statement's value in its slot as soon as
 /// it is read; the first error ends the parse and is given with its line.
-Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image);
+/// Each statement is noted in `statements`, when given.
+Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image,
+                     Statements* statements = nullptr);

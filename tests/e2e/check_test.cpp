@@ -96,7 +96,11 @@ TEST(Check, SettingsFilesWhereverTheyLie) {
        .args = {"--check", VARNEL_SOURCE_DIR "/examples/userdefs.cfg"},
        .path = "",
        .out = VARNEL_SOURCE_DIR "/examples/userdefs.cfg: OK\n"},
-      {.name = "an empty file", .args = {"--check"}, .settings = "", .out = "userdefs.cfg: OK\n"},
+      {.name = "an empty file",
+       .args = {"--check"},
+       .settings = "",
+       .out = "userdefs.cfg: OK\n",
+       .err = "Warning: userdefs.cfg sets no variable; a run gives every slot its default\n"},
       {.name = "no progs.dat beside it",
        .args = {"--check"},
        .progs = false,
@@ -112,7 +116,8 @@ TEST(Check, SettingsFilesWhereverTheyLie) {
       {.name = "more than 16384 bytes",
        .args = {"--check"},
        .settings = beyond,
-       .out = "userdefs.cfg: OK\n"},
+       .out = "userdefs.cfg: OK\n",
+       .err = "Warning: userdefs.cfg is longer than 16383 bytes; the rest is not read\n"},
   };
   for (const Case& c : cases) check(c);
 }
@@ -188,14 +193,186 @@ TEST(Check, BadSettingsGiveTheRunsMessages) {
     c.settings = text;
     c.status = 1;
     c.err = "Error: " + message;
-    check(c);
-    // The run in a game directory says the same.
+    // The run in a game directory says the same; the check warns of the
+    // length of a long file first.
     Game game(complete_progs().bytes, text);
     RunResult run = game.run();
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_EQ(run.err, c.err) << name;
+    if (text.size() >= 16384)
+      c.err = "Warning: configs/bad.cfg is longer than 16383 bytes; the rest is not read\n" + c.err;
+    check(c);
     EXPECT_EQ(game.progs_untouched(), "") << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The warnings of a check, in their order, on standard error: the length of
+// the file first, also before an error; the others only when the check
+// passes, before "FILE: OK". A run and a dry run of the same file warn of
+// nothing.
+TEST(Check, WarnsOfWhatARunDoesQuietly) {
+  const std::string statement = "USER_MAP1 = \"dm1\";\n";
+  auto sized = [](std::string text, std::size_t size) {
+    text.resize(size, ' ');
+    return text;
+  };
+  const std::string longer =
+      "Warning: userdefs.cfg is longer than 16383 bytes; the rest is not read\n";
+  const std::string cr_only =
+      "Warning: userdefs.cfg has no line feeds, only carriage returns: a comment runs to the end "
+      "of the file\n";
+  const std::string none =
+      "Warning: userdefs.cfg sets no variable; a run gives every slot its default\n";
+  const struct {
+    const char* name;
+    std::string settings;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"16383 bytes are read whole", sized(statement, 16383), 0, ""},
+      {"16384 bytes", sized(statement, 16384), 0, longer},
+      {"17 KB, its last statements never read", sized(statement, 17000) + "USER_MAP2 = \"x\";", 0,
+       longer},
+      {"the length first, also before an error", sized("USER_MAP1 = \"dm1\" ;", 16384), 1,
+       longer + "Error: Expected ';' at line 1\n"},
+      {"carriage returns and no line feed: the comment swallows the statements",
+       "// maps\rUSER_MAP1 = \"dm1\";\rUSER_MAP2 = \"dm2\";\r", 0, cr_only + none},
+      {"carriage returns and line feeds", "// maps\r\nUSER_MAP1 = \"dm1\";\r\n", 0, ""},
+      {"a line feed behind a zero byte still counts", std::string("USER_MAP1 = \"dm1\";\r\0\n", 21),
+       0, ""},
+      {"an empty file", "", 0, none},
+      {"blanks and comments only", "// nothing set yet\n\n", 0, none},
+      {"a variable set again", "USER_MAP1 = \"a\";\n// later\nUSER_MAP1 = \"b\";\n", 0,
+       "Warning: userdefs.cfg sets USER_MAP1 again at line 3\n"},
+      {"each repeat, in text order",
+       "USER_MAP1 = \"a\";\nMAX_SUICIDES = \"4\";\nUSER_MAP1 = \"b\";\n\nMAX_SUICIDES\n= \"5\";\n"
+       "USER_MAP1 = \"c\";\n",
+       0,
+       "Warning: userdefs.cfg sets USER_MAP1 again at line 3\n"
+       "Warning: userdefs.cfg sets MAX_SUICIDES again at line 5\n"
+       "Warning: userdefs.cfg sets USER_MAP1 again at line 7\n"},
+      {"every warning, in order", sized("// note\rUSER_MAP1 = \"a\";\r", 16390), 0,
+       longer + cr_only + none},
+      {"no warning but the length before an error",
+       sized("USER_MAP1 = \"a\";\nUSER_MAP1 = \"b\" ;\n", 16384), 1,
+       longer + "Error: Expected ';' at line 2\n"},
+      {"none after an error",
+       "USER_MAP1 = \"a\";\nUSER_MAP1 = \"b\";\nNUM_USER_MOTD_LINES = \"9\";", 1,
+       "Error: Bad NUM_USER_MOTD_LINES\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game(complete_progs().bytes, c.settings);
+    RunResult result = game.run({"--check"});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.status == 0 ? "userdefs.cfg: OK\n" : "");
+    EXPECT_EQ(result.err, c.err);
+    // Both streams into one file: the warnings come before the outcome.
+    RunOptions combined;
+    combined.args = {"--check"};
+    combined.combined = true;
+    EXPECT_EQ(game.run_with(combined).out, c.err + (c.status == 0 ? "userdefs.cfg: OK\n" : ""));
+    for (const char* mode : {"-n", ""}) {
+      RunResult run = mode[0] == 0 ? game.run() : game.run({mode});
+      EXPECT_EQ(run.err.find("Warning"), std::string::npos) << "varnel " << mode;
+    }
+    EXPECT_EQ(game.slots().err.find("Warning"), std::string::npos);
+  }
+}
+
+// "varnel --check -" checks standard input, named "standard input", read as
+// a file is read: every byte as it is, up to the same bound. "-" is always
+// standard input, even beside a file of that name.
+TEST(Check, StandardInput) {
+  const std::string good =
+      "// maps\r\nUSER_MAP1 = \"d\x1A\xFFm1\";\r\nNUM_USER_MOTD_LINES = \"1\";\r\n";
+  std::string longer = good;
+  longer.resize(16384, ' ');
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"a good text, with CR LF, 0x1A and 0xFF",
+       {"--check", "-"},
+       good,
+       0,
+       "standard input: OK\n",
+       ""},
+      {"-t -", {"-t", "-"}, good, 0, "standard input: OK\n", ""},
+      {"a bad text behind a 0x1A",
+       {"--check", "-"},
+       good + "\x1A USER_MAP2 = \"x\" ;",
+       1,
+       "",
+       "Error: Unknown user var at line 4\n"},
+      {"nothing",
+       {"--check", "-"},
+       "",
+       0,
+       "standard input: OK\n",
+       "Warning: standard input sets no variable; a run gives every slot its default\n"},
+      {"more than 16383 bytes",
+       {"--check", "-"},
+       longer,
+       0,
+       "standard input: OK\n",
+       "Warning: standard input is longer than 16383 bytes; the rest is not read\n"},
+      {"a repeat",
+       {"--check", "-"},
+       good + "USER_MAP1 = \"x\";\n",
+       0,
+       "standard input: OK\n",
+       "Warning: standard input sets USER_MAP1 again at line 4\n"},
+      {"the file named -, as ./-",
+       {"--check", "./-"},
+       good,
+       0,
+       "./-: OK\n",
+       "Warning: ./- sets no variable; a run gives every slot its default\n"},
+      {"- and another file",
+       {"--check", "-", "userdefs.cfg"},
+       good,
+       1,
+       "",
+       "Error: Too many arguments\n" + kVarnelUsage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The file named "-" holds comments alone: its check differs from the input's.
+    Game game(complete_progs().bytes, "USER_MAP1 = \"dm1\" ;\n");
+    write_file(game.file("-"), std::string("// a file named -\n"));
+    write_file(game.file("input"), c.input);
+    RunOptions options;
+    options.args = c.args;
+    options.in_from = game.file("input");
+    RunResult result = game.run_with(options);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(game.progs_untouched(), "");
+    EXPECT_EQ(game.settings_untouched(), "");
+  }
+}
+
+TEST(Check, StandardInputThatCannotBeRead) {
+  if (runs_under_runner() && !runner_runs_linux())
+    GTEST_SKIP() << "a directory as standard input is a Linux process's own";
+  Game game(std::nullopt, std::nullopt);
+  ASSERT_EQ(mkdir(game.file("folder").c_str(), 0777), 0);
+  RunOptions options;
+  options.args = {"--check", "-"};
+  options.in_from = game.file("folder");  // open, but every read fails (EISDIR)
+  RunResult result = game.run_with(options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Error: Cannot read standard input\n");
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ void expect_table_is(const std::string& document, const std::vector<Listed>& row
                     << " characters; the slot table: " << table.capacity;
     if (entry.default_value && *entry.default_value != table.default_text)
       ADD_FAILURE() << document << ": " << entry.variable << " defaults to "
-                    << quoted(*entry.default_value) << "; the slot table: " << quoted(table.default_text);
+                    << quoted(*entry.default_value)
+                    << "; the slot table: " << quoted(table.default_text);
   }
 }
 

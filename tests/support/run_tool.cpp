@@ -3,6 +3,7 @@
 #include "run_tool.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -293,7 +294,7 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
     int out = options.out_to.empty() ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666)
                                      : open(options.out_to.c_str(), O_WRONLY);
     int err = options.combined ? out : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    int in = open("/dev/null", O_RDONLY);
+    int in = open(options.in_from.empty() ? "/dev/null" : options.in_from.c_str(), O_RDONLY);
     if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
@@ -303,6 +304,12 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
     for (int fd : options.closed) close(fd);
     // A tool blocked for good (on a FIFO, say) ends the test instead of hanging it.
     alarm(60);
+    if (options.file_size_limit >= 0) {
+      struct rlimit limit;
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(options.file_size_limit);
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+    }
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }

@@ -38,6 +38,8 @@ struct RunOptions {
   bool console_line_ends = false;  ///< keep the CR LF that a Windows program's console gets
   std::vector<int> closed;         ///< standard descriptors (0, 1, 2) the program starts without
   std::string out_to;              ///< a file for standard output instead of `out`, e.g. /dev/full
+  std::string in_from;             ///< a file for standard input instead of /dev/null
+  long long file_size_limit = -1;  ///< the soft limit (RLIMIT_FSIZE) in bytes; -1 leaves it
 };
 
 struct RunResult {

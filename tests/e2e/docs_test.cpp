@@ -20,9 +20,10 @@
 
 namespace {
 
-// One message of the sources: the format of a make_error call, or of a
+// One message of the sources: the format of a make_error call, of a
 // syntax_error call of the settings parser with the " at line %d" that it
-// adds.
+// adds, or of a warning of the check (warn), which the documents give with
+// "Warning: " in front.
 struct Message {
   std::string format;
   std::string where;  // file and line, for the failure messages
@@ -58,7 +59,7 @@ void messages_in(const std::filesystem::path& path, std::vector<Message>& messag
   const std::string text(bytes.begin(), bytes.end());
   const struct {
     std::string call, added;
-  } makers[] = {{"make_error(", ""}, {"syntax_error(p, ", " at line %d"}};
+  } makers[] = {{"make_error(", ""}, {"syntax_error(p, ", " at line %d"}, {"warn(", ""}};
   for (const auto& maker : makers)
     for (std::size_t at = text.find(maker.call); at != std::string::npos;
          at = text.find(maker.call, at + 1)) {
@@ -66,6 +67,7 @@ void messages_in(const std::filesystem::path& path, std::vector<Message>& messag
                           std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
       std::size_t start = text.find_first_not_of(" \t\r\n", at + maker.call.size());
       if (start == std::string::npos) break;
+      if (text.compare(start, 11, "const char*") == 0) continue;  // the function itself
       if (text[start] != '"') {
         ADD_FAILURE() << where << ": a " << maker.call << "call whose format is no string literal";
         continue;
@@ -74,6 +76,7 @@ void messages_in(const std::filesystem::path& path, std::vector<Message>& messag
       std::string format = literal_at(text, start, end, where) + maker.added;
       // The parser's own make_error, which each syntax_error call above fills.
       if (format == "%s at line %d") continue;
+      if (maker.call == "warn(") format = "Warning: " + format;
       messages.push_back({format, where});
     }
 }
@@ -98,19 +101,26 @@ std::string escaped(const std::string& text) {
   return pattern;
 }
 
-// What the documents write for the %s of a message: a file's name but where
-// the string stands for something else. Several readings are each documented.
-std::vector<std::string> string_readings(const Message& message) {
+// What the documents write for the `field`th %s (from 0) of a message: a
+// file's name but where the string stands for something else. Several
+// readings are each documented.
+std::vector<std::string> string_readings(const Message& message, int field) {
   // The stems of the variables whose digits pick the slot.
   if (message.format.rfind("Bad %.*s def", 0) == 0) return {"USER_MAP", "USER_MOTD"};
   // The argument as the command line gave it: "ARG" in README.md, "arg" on
   // the manual page.
   if (message.format.rfind("Unknown argument %s", 0) == 0) return {"(ARG|arg)"};
-  // Else the name of a file the tool opens, as the documents write it. The
-  // null device that stands in for a closed stream ("Cannot open %s" with
-  // "/dev/null") is told of in words, not by its path: its message has the
-  // form of the files' own, and the documents give it with theirs.
-  return {"(progs\\.dat|userdefs\\.cfg)"};
+  // A warning of the check names the file checked, FILE (file on the manual
+  // page), and then a variable.
+  if (message.format.rfind("Warning: ", 0) == 0)
+    return {field == 0 ? "(FILE|file)" : "(VARIABLE|variable)"};
+  // Else the name of a file the tool opens, as the documents write it, and the
+  // other names such a message gives: the null device that stands in for a
+  // closed stream, and standard input, which a check reads for "-".
+  const std::string files = "(progs\\.dat|userdefs\\.cfg)";
+  if (message.format.rfind("Cannot open %s", 0) == 0) return {files, "/dev/null"};
+  if (message.format.rfind("Cannot read %s", 0) == 0) return {files, "standard input"};
+  return {files};
 }
 
 // The patterns that the lines of a format take in a document: a line number
@@ -119,6 +129,7 @@ std::vector<std::string> string_readings(const Message& message) {
 std::vector<std::string> documented_lines(const Message& message) {
   // Each line of the format, as the alternatives its string fields give.
   std::vector<std::string> lines;
+  int strings = 0;
   std::size_t start = 0;
   while (start < message.format.size()) {
     std::size_t end = std::min(message.format.find('\n', start), message.format.size());
@@ -135,7 +146,7 @@ std::vector<std::string> documented_lines(const Message& message) {
         } else if (field == 'c') {
           pieces = {"."};
         } else if (field == 's') {
-          pieces = string_readings(message);
+          pieces = string_readings(message, strings++);
         } else {
           ADD_FAILURE() << message.where << ": a field %" << field << " this test cannot read";
           pieces = {"%" + std::string(1, field)};

@@ -1,14 +1,17 @@
-// varnel-slots: lists the 42 text slots of a progs.dat, in the order of the variables,
-// with the userdefs.cfg variable that fills each one. It only ever reads.
+// varnel-slots: lists the 42 text slots of a progs.dat, in the order of the
+// variables, with the userdefs.cfg variable that fills each one, or gives back
+// the settings a run left in them. It only ever reads.
 #include <cstdio>
+#include <cstring>
 
 #include "cli/io.h"
 #include "cli/listing.h"
 #include "core/image.h"
+#include "core/settings.h"
 
 namespace {
 
-#define USAGE "Usage: varnel-slots [FILE | --help | --version]"
+#define USAGE "Usage: varnel-slots [FILE | --settings [FILE] | --help | --version]"
 
 constexpr const char* kHelp = USAGE
     "\n"
@@ -16,29 +19,57 @@ constexpr const char* kHelp = USAGE
     "for each, the userdefs.cfg variable that fills it, its offset, its capacity\n"
     "and its value. The file is only read.\n"
     "\n"
-    "  -h, --help     show this help (also /?)\n"
-    "      --version  show the version\n";
+    "  -s, --settings [FILE]  print instead a userdefs.cfg whose run on FILE (or\n"
+    "                         progs.dat) changes no slot: the settings it was\n"
+    "                         patched with\n"
+    "  -h, --help             show this help (also /?)\n"
+    "      --version          show the version\n";
 
 // Fixed in size and never on the heap, like the tool's own state.
 ProgramImage image;
 SlotTable table;
+SettingsBack settings;
+
+bool asks_for_settings(const char* argument) {
+  return std::strcmp(argument, "-s") == 0 || std::strcmp(argument, "--settings") == 0;
+}
+
+// The settings read back, behind a comment that names the file: each line
+// feed of its name shown as "?", so that the comment stays one line.
+void print_settings(const char* path) {
+  std::fputs("// settings read from ", stdout);
+  for (const char* c = path; *c != 0; ++c) std::putchar(*c == '\n' ? '?' : *c);
+  std::fputs(" by varnel-slots\n", stdout);
+  std::fwrite(settings.text, 1, settings.length, stdout);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!guard_surroundings()) fail(make_error("Cannot open %s", "/dev/null"));
-  if (argc > 2) fail(make_error("Too many arguments\n" USAGE));
+  // The one argument after --settings is its file, whatever it looks like.
+  const bool back = argc >= 2 && asks_for_settings(argv[1]);
+  if (argc > (back ? 3 : 2)) fail(make_error("Too many arguments\n" USAGE));
   if (argc == 2 && (asks_for_help(argv[1]) || asks_for_version(argv[1]))) {
     std::fputs(asks_for_help(argv[1]) ? kHelp : "varnel-slots " VARNEL_VERSION "\n", stdout);
     if (Error error = flush_output()) fail(error);
     return 0;
   }
-  const char* path = argc == 2 ? argv[1] : kProgramFile;
+  const char* path = argc == (back ? 3 : 2) ? argv[argc - 1] : kProgramFile;
 
   std::FILE* stream;
   if (Error error = open_file(path, "rb", stream)) fail(error);
   if (Error error = load_and_close(stream, path, image.bytes, image.count)) fail(error);
   locate_slots(image, table);
+
+  if (back) {
+    if (!slots_complete(table)) fail(missing_slot_error());
+    if (!write_settings(image, table, settings))
+      fail(make_error("The slots of %s are not laid out as a run leaves them", path));
+    print_settings(path);
+    if (Error error = flush_output()) fail(error);
+    return 0;
+  }
 
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     const Slot& where = table.slots[slot];

@@ -2,6 +2,7 @@
 #include "core/motd.h"
 
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -109,4 +110,55 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
 
   put_slot_byte(image, count_slot, 0, layout.stored);
   return {};
+}
+
+namespace {
+
+// True when the rows of `variant` are what `layout` leaves, its lines noted in
+// `lines`; for count "0" the line moved is the variant's help line.
+bool fits(const ProgramImage& image, const SlotTable& table, int count, int variant,
+          MotdLines& lines) {
+  for (const Move& move : kLayouts[count].moves) {
+    const std::size_t slot = motd_index(move.row, variant);
+    const Slot& row = table.slots[slot];
+    const std::size_t length = slot_length(image, row);
+    const unsigned char* text = image.bytes + row.offset;
+    if (move.source == kEmpty) {
+      if (length != 0) return false;
+      continue;
+    }
+    // A line feed ends the row, and it is its only one.
+    if (length == 0 || text[length - 1] != '\n' || std::memchr(text, '\n', length - 1) != nullptr)
+      return false;
+    if (move.source == kLineFeed) {
+      if (length != 1) return false;
+      continue;
+    }
+    if (marker_in(text, length - 1) < length - 1) return false;
+    const HelpLine& help = kHelpLines[variant - 1];
+    if (count == 0 && (length - 1 != help.length || std::memcmp(text, help.text, help.length) != 0))
+      return false;
+    lines.slots[move.source - 1][variant - 1] = slot;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_back_motd(const ProgramImage& image, const SlotTable& table, MotdLines& lines) {
+  // The arrangement's own table read the other way: the counts whose layout
+  // stores this count, the smallest first ("0" before "1", "2" before "4",
+  // "3" before "5"), so that rows a smaller count leaves read as that count.
+  const unsigned char stored = slot_byte(image, table.slots[kLineCountIndex], 0);
+  for (int count = 0; count <= kMotdRows; ++count) {
+    if (kLayouts[count].stored != stored) continue;
+    bool all = true;
+    for (int variant = 1; variant <= kMotdVariants && all; ++variant)
+      all = fits(image, table, count, variant, lines);
+    if (all) {
+      lines.count = count;
+      return true;
+    }
+  }
+  return false;
 }

@@ -73,16 +73,13 @@ bool parse_name(Parser& p) {
   return true;
 }
 
-// A value that holds a slot marker would move that slot on the next run. Only
-// the value's own characters count: a marker's letter, "tag" and digits all
-// lie inside them (its terminating zero, just stored, ends them), and the
-// first such marker is reported.
+// A value that holds a slot marker would move that slot on the next run; the
+// first such marker is reported. The value's terminating zero, just stored,
+// ends its characters.
 bool refuse_marker(Parser& p, std::size_t length) {
   const unsigned char* value = p.image.bytes + p.target.offset;
-  for (std::size_t q = 1; q + 3 <= length; ++q)
-    if (value[q] == 't' && value[q + 1] == 'a' && value[q + 2] == 'g' &&
-        slot_named_by(value + q) != kNoSlot)
-      return syntax_error(p, "Reserved text \"%ctag\" in value", value[q - 1]);
+  std::size_t marker = marker_in(value, length);
+  if (marker < length) return syntax_error(p, "Reserved text \"%ctag\" in value", value[marker]);
   return true;
 }
 
@@ -154,4 +151,76 @@ Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramIm
     if (!parse_value(p) || !expect_char(p, ';')) break;
   }
   return error;
+}
+
+namespace {
+
+// The bytes of a slot and its marker.
+std::size_t span_end(const Slot& slot, std::size_t index) {
+  return slot.offset + slot.capacity + 1 + std::strlen(kVariables[index].marker);
+}
+
+bool overlap(const SlotTable& table) {
+  for (std::size_t a = 0; a < kSlotCount; ++a)
+    for (std::size_t b = a + 1; b < kSlotCount; ++b)
+      if (table.slots[a].offset < span_end(table.slots[b], b) &&
+          table.slots[b].offset < span_end(table.slots[a], a))
+        return true;
+  return false;
+}
+
+// A statement NAME = "value"; with the value's `"` and `\` escaped.
+void write_statement(SettingsBack& out, std::size_t index, const unsigned char* value,
+                     std::size_t length) {
+  auto put = [&out](const char* text) {
+    while (*text != 0) out.text[out.length++] = *text++;
+  };
+  put(kVariables[index].name);
+  put(" = \"");
+  for (std::size_t i = 0; i < length; ++i) {
+    if (value[i] == '"' || value[i] == '\\') out.text[out.length++] = '\\';
+    out.text[out.length++] = static_cast<char>(value[i]);
+  }
+  put("\";\n");
+  out.text[out.length] = 0;
+}
+
+}  // namespace
+
+bool write_settings(const ProgramImage& image, const SlotTable& table, SettingsBack& out) {
+  out.length = 0;
+  out.text[0] = 0;
+  if (overlap(table)) return false;
+  for (const Slot& slot : table.slots)
+    if (slot_byte(image, slot, slot_length(image, slot)) != 0) return false;  // no zero
+  MotdLines lines;
+  if (!read_back_motd(image, table, lines)) return false;
+
+  for (std::size_t index = 0; index < kSlotCount; ++index) {
+    const Slot& slot = table.slots[index];
+    const unsigned char* value = image.bytes + slot.offset;
+    std::size_t length = slot_length(image, slot);
+    if (index == kLineCountIndex) {
+      const unsigned char count = static_cast<unsigned char>('0' + lines.count);
+      write_statement(out, index, &count, 1);
+    } else if (index < motd_index(1, 1)) {
+      // MAX_SUICIDES and the maps: a text a settings file can hold.
+      if (std::memchr(value, '\n', length) != nullptr || marker_in(value, length) < length) {
+        out.length = 0;
+        out.text[0] = 0;
+        return false;
+      }
+      const char* fallback = kVariables[index].default_text;
+      if (length != std::strlen(fallback) || std::memcmp(value, fallback, length) != 0)
+        write_statement(out, index, value, length);
+    }
+  }
+  for (int row = 1; row <= lines.count; ++row)
+    for (int variant = 1; variant <= kMotdVariants; ++variant) {
+      const Slot& holder = table.slots[lines.slots[row - 1][variant - 1]];
+      std::size_t length = slot_length(image, holder) - 1;  // without its line feed
+      if (length > 0)
+        write_statement(out, motd_index(row, variant), image.bytes + holder.offset, length);
+    }
+  return true;
 }

@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/image.h"
+#include "core/motd.h"
 
 /// The settings file, by its name in the current directory.
 inline constexpr const char* kSettingsFile = "userdefs.cfg";
@@ -56,3 +57,29 @@ void reset_slots(ProgramImage& image, const SlotTable& table);
 /// Each statement is noted in `statements`, when given.
 Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image,
                      Statements* statements = nullptr);
+
+/// A settings text written from the slots of a patched progs.dat.
+struct SettingsBack {
+  /// Room for every statement: 42 names, and values of 40 characters at most,
+  /// each of them written as an escape at worst.
+  char text[8192];
+  std::size_t length = 0;
+};
+static_assert([] {
+  std::size_t most = 1;
+  for (const Variable& variable : kVariables) {
+    std::size_t name = 0;
+    while (variable.name[name] != 0) ++name;
+    most += name + sizeof " = \"\";\n" - 1 + 2 * variable.capacity;
+  }
+  return most <= sizeof SettingsBack::text;
+}());
+
+/// Writes the statements of a userdefs.cfg whose run on `image` changes no
+/// slot's value: MAX_SUICIDES unless it holds "3", NUM_USER_MOTD_LINES, the
+/// maps that are set and the lines of rows 1 to n that are not empty, in the
+/// order of kVariables, `"` and `\` escaped. False, with `out` empty, when the
+/// slots are not laid out as a run leaves them: two of them (with their
+/// markers) overlap, one holds no zero, MAX_SUICIDES or a map holds a line
+/// feed or marker text, or the rows fit no line count.
+bool write_settings(const ProgramImage& image, const SlotTable& table, SettingsBack& out);

@@ -55,6 +55,17 @@ std::size_t slot_named_by(const unsigned char* tag) {
   return kNoSlot;
 }
 
+std::size_t marker_in(const unsigned char* value, std::size_t length) {
+  // A marker's letter, "tag" and digits must all lie inside the value; the
+  // lookup reads no byte behind the first that differs, and the value ends in
+  // a byte that no marker holds (its zero, or the line feed a row gets).
+  for (std::size_t q = 1; q + 3 <= length; ++q)
+    if (value[q] == 't' && value[q + 1] == 'a' && value[q + 2] == 'g' &&
+        slot_named_by(value + q) != kNoSlot)
+      return q - 1;
+  return length;
+}
+
 VariableName variable_at(const unsigned char* text) {
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     const char* name = kVariables[slot].name;

@@ -86,6 +86,12 @@ static_assert([] {
 /// is no digit.
 std::size_t slot_named_by(const unsigned char* tag);
 
+/// Where the first marker text in the `length` characters of a value begins
+/// (its letter), `length` when it holds none: a letter, "tag" and digits that
+/// would name a slot, all inside the value. Stored in progs.dat, such a value
+/// would move that slot on the next run.
+std::size_t marker_in(const unsigned char* value, std::size_t length);
+
 /// A variable name at the start of a text, matched by its fixed form alone,
 /// whatever follows it.
 struct VariableName {

@@ -3,7 +3,8 @@
 // of "3", "4" or "5", and a second run over the result giving the same bytes.
 // On failure: a message of the tool's shape, the right one for a file with a
 // missing slot, and no byte outside the slots changed. Over slots that lie
-// apart, the check of the settings alone gives what the run gives.
+// apart, the check of the settings alone gives what the run gives, and the
+// settings read back from the result (varnel-slots --settings) change no slot.
 #include "harness.h"
 
 #include <algorithm>
@@ -21,11 +22,13 @@
 namespace {
 
 // Fixed in size and outside the frames of the runs, like the tool's own state.
-ProgramImage loaded;   // progs.dat as read; never written
-ProgramImage first;    // the run over the input
-ProgramImage second;   // the run over the first run's result
-ProgramImage outside;  // the first run's result with the slots' bytes as loaded
-ProgramImage alone;    // the check's own image, for the settings checked alone
+ProgramImage loaded;     // progs.dat as read; never written
+ProgramImage first;      // the run over the input
+ProgramImage second;     // the run over the first run's result
+ProgramImage outside;    // the first run's result with the slots' bytes as loaded
+ProgramImage alone;      // the check's own image, for the settings checked alone
+ProgramImage read_back;  // the first run's result after a run of its settings read back
+SettingsBack written;    // those settings
 SettingsText settings;
 SlotTable table, alone_table;
 Error failure;  // of the run that failed
@@ -77,11 +80,14 @@ bool marker_in_place(const ProgramImage& image, std::size_t slot, const Slot& wh
 // True when no two slots share a byte. In a file whose own markers make slots
 // overlap, a later write into one slot lands in the text of another, so the
 // rows are laid out as promised only when the slots are disjoint.
-bool slots_disjoint(const SlotTable& found) {
+bool slots_disjoint(const SlotTable& found, bool with_markers = false) {
   std::array<std::pair<std::size_t, std::size_t>, kSlotCount> spans;
   std::size_t n = 0;
-  for (const Slot& slot : found.slots)
-    if (present(slot)) spans[n++] = {slot.offset, slot.offset + slot.capacity};
+  for (std::size_t i = 0; i < kSlotCount; ++i) {
+    const Slot& slot = found.slots[i];
+    std::size_t marker = with_markers ? std::strlen(kDocumentedSlots[i].marker) : 0;
+    if (present(slot)) spans[n++] = {slot.offset, slot.offset + slot.capacity + marker};
+  }
   std::sort(spans.begin(), spans.begin() + n);
   for (std::size_t i = 1; i < n; ++i)
     if (spans[i].first <= spans[i - 1].second) return false;
@@ -215,4 +221,20 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
   if (!run(second, text, size)) broken("a second run over the result failed");
   if (std::memcmp(second.bytes, first.bytes, sizeof first.bytes) != 0)
     broken("a second run over the result gave other bytes");
+
+  // The settings read back from the result (varnel-slots --settings), run over
+  // it, change no slot's value; a file whose slots and markers lie apart always
+  // reads back.
+  if (!write_settings(first, found, written)) {
+    if (slots_disjoint(found, true)) broken("a completed run's file does not read back");
+    return;
+  }
+  read_back = first;
+  load_settings(settings, reinterpret_cast<const unsigned char*>(written.text), written.length);
+  if (fill_slots(settings, found, read_back)) broken("the settings read back fail on their file");
+  for (const Slot& slot : found.slots)
+    if (slot_length(read_back, slot) != slot_length(first, slot) ||
+        std::memcmp(read_back.bytes + slot.offset, first.bytes + slot.offset,
+                    slot_length(first, slot)) != 0)
+      broken("the settings read back change a slot's value");
 }

@@ -120,6 +120,8 @@ std::vector<std::string> string_readings(const Message& message, int field) {
   const std::string files = "(progs\\.dat|userdefs\\.cfg)";
   if (message.format.rfind("Cannot open %s", 0) == 0) return {files, "/dev/null"};
   if (message.format.rfind("Cannot read %s", 0) == 0) return {files, "standard input"};
+  // varnel-slots --settings names the file it read, FILE (file on its page).
+  if (message.format.rfind("The slots of %s", 0) == 0) return {"(progs\\.dat|FILE|file)"};
   return {files};
 }
 
@@ -163,41 +165,69 @@ std::vector<std::string> documented_lines(const Message& message) {
   return lines;
 }
 
-// The documented lines of every message of the sources, each once.
-std::set<std::string> every_message_line() {
-  std::set<std::string> lines;
+// Which messages a document explains: every one (README.md), those that
+// varnel gives (its manual page), or those that only varnel-slots gives (its
+// own page): the formats of cli/varnel_slots.cpp that no other source has.
+enum class Messages { kEvery, kVarnels, kOnlyVarnelSlots };
+
+// The documented lines of the messages of the sources, each once.
+std::set<std::string> message_lines(Messages which) {
+  std::vector<Message> all;
   for (const char* dir : {"core", "cli"}) {
     std::vector<Message> messages = messages_of(dir);
     EXPECT_FALSE(messages.empty()) << "no make_error call found in " << dir << "/";
-    for (const Message& message : messages)
-      for (const std::string& line : documented_lines(message)) lines.insert(line);
+    all.insert(all.end(), messages.begin(), messages.end());
+  }
+  auto only_varnel_slots = [&all](const Message& message) {
+    auto from_slots = [](const Message& m) { return m.where.rfind("varnel_slots.cpp:", 0) == 0; };
+    if (!from_slots(message)) return false;
+    for (const Message& other : all)
+      if (!from_slots(other) && other.format == message.format) return false;
+    return true;
+  };
+  std::set<std::string> lines;
+  for (const Message& message : all) {
+    bool own = only_varnel_slots(message);
+    if (which == Messages::kVarnels && own) continue;
+    if (which == Messages::kOnlyVarnelSlots && !own) continue;
+    for (const std::string& line : documented_lines(message)) lines.insert(line);
   }
   // The one message that no make_error gives, for a progs.dat that lacks a slot.
-  for (const std::string& line : documented_lines({kVersionText, "the version message"}))
-    lines.insert(line);
+  if (which != Messages::kOnlyVarnelSlots)
+    for (const std::string& line : documented_lines({kVersionText, "the version message"}))
+      lines.insert(line);
   return lines;
 }
 
-void expect_every_message_in(const std::string& name, const std::string& text) {
-  for (const std::string& line : every_message_line())
+void expect_messages_in(const std::string& name, const std::string& text, Messages which) {
+  std::set<std::string> lines = message_lines(which);
+  EXPECT_FALSE(lines.empty());
+  for (const std::string& line : lines)
     EXPECT_TRUE(std::regex_search(text, std::regex(line))) << name << " lacks: " << line;
+}
+
+// A manual page rendered on one long line per paragraph, unhyphenated, in
+// plain ASCII; "" when groff cannot render it.
+std::string rendered(const std::string& page) {
+  std::string command =
+      "groff -man -Tascii -P-cbou -rLL=1000n -rHY=0 '" VARNEL_DOCS_DIR "/" + page + "' 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  std::string text;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) text += static_cast<char>(c);
+  return pclose(pipe) == 0 ? text : "";
 }
 
 TEST(Docs, TheReadmeExplainsEveryMessage) {
   Bytes readme = read_file(VARNEL_SOURCE_DIR "/README.md");
-  expect_every_message_in("README.md", std::string(readme.begin(), readme.end()));
+  expect_messages_in("README.md", std::string(readme.begin(), readme.end()), Messages::kEvery);
 }
 
-TEST(Docs, TheManualPageExplainsEveryMessage) {
-  // Rendered on one long line per paragraph, unhyphenated, in plain ASCII.
-  std::string command =
-      "groff -man -Tascii -P-cbou -rLL=1000n -rHY=0 '" VARNEL_DOCS_DIR "/varnel.1' 2>/dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string rendered;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) rendered += static_cast<char>(c);
-  if (pclose(pipe) != 0 || rendered.empty()) GTEST_SKIP() << "groff cannot render man pages here";
-  expect_every_message_in("man/varnel.1", rendered);
+TEST(Docs, TheManualPagesExplainTheirProgramsMessages) {
+  const std::string varnel = rendered("varnel.1"), slots = rendered("varnel-slots.1");
+  if (varnel.empty() || slots.empty()) GTEST_SKIP() << "groff cannot render man pages here";
+  expect_messages_in("man/varnel.1", varnel, Messages::kVarnels);
+  expect_messages_in("man/varnel-slots.1", slots, Messages::kOnlyVarnelSlots);
 }
 
 }  // namespace

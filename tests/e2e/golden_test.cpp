@@ -28,7 +28,9 @@ const Command kCommands[] = {
     {"dry-run", "varnel -n", "VARNEL_BIN", {"-n"}, false},
     {"check", "varnel --check", "VARNEL_BIN", {"--check"}, false},
     {"slots", "varnel-slots", "VARNEL_SLOTS_BIN", {}, false},
+    {"settings", "varnel-slots --settings", "VARNEL_SLOTS_BIN", {"--settings"}, false},
     {"slots-after", "varnel-slots", "VARNEL_SLOTS_BIN", {}, true},
+    {"settings-after", "varnel-slots --settings", "VARNEL_SLOTS_BIN", {"--settings"}, true},
 };
 
 class Golden : public testing::TestWithParam<std::string> {};
@@ -40,7 +42,7 @@ TEST_P(Golden, EveryCommandGivesItsTranscript) {
     std::optional<Transcript> expected = golden.transcript(command.transcript);
     if (command.on_after) {
       ASSERT_EQ(expected.has_value(), golden.after.has_value())
-          << "slots-after.txt belongs with after.dat";
+          << command.transcript << ".txt belongs with after.dat";
       if (!expected) continue;
     }
     ASSERT_TRUE(expected) << "no transcript";

@@ -54,6 +54,8 @@ void check(const Case& c) {
     if (&c.program == &kVarnel) {
       for (const char* option : {"-n, --dry-run", "-t, --check [FILE]"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    } else {
+      EXPECT_NE(result.out.find("-s, --settings [FILE]"), std::string::npos);
     }
   } else {
     EXPECT_EQ(result.out, c.out);
@@ -113,6 +115,16 @@ TEST(Options, AnythingElseFailsBeforeTheBanner) {
       {kVarnel, {"-h", "--version"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
       {kVarnel, {"a", "b", "c"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
       {kVarnelSlots, {"progs.dat", "-h"}, 1, "", "Error: Too many arguments\n" + kSlotsUsage},
+      {kVarnelSlots,
+       {"--settings", "a.dat", "b.dat"},
+       1,
+       "",
+       "Error: Too many arguments\n" + kSlotsUsage},
+      {kVarnelSlots,
+       {"progs.dat", "--settings"},
+       1,
+       "",
+       "Error: Too many arguments\n" + kSlotsUsage},
   };
   for (const Case& c : cases) check(c);
 }

@@ -20,7 +20,8 @@ inline const std::string kSuccess = kWriting + "Done.\n";
 /// "Unknown argument ...".
 inline const std::string kVarnelUsage =
     "Usage: varnel [--dry-run | --check [FILE] | --help | --version]\n";
-inline const std::string kSlotsUsage = "Usage: varnel-slots [FILE | --help | --version]\n";
+inline const std::string kSlotsUsage =
+    "Usage: varnel-slots [FILE | --settings [FILE] | --help | --version]\n";
 
 /// The version message: a slot is missing from progs.dat. No line feed at its end.
 inline const std::string kVersionText =

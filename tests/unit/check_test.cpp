@@ -276,3 +276,63 @@ TEST(CheckSettings, AgreesWithTheRunOnRandomTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the game reads from each slot: its bytes up to its zero.
+std::vector<std::string> slot_values(const ProgramImage& patched, const SlotTable& where) {
+  std::vector<std::string> values;
+  for (const Slot& slot : where.slots) {
+    std::string value;
+    for (std::size_t i = 0; i <= slot.capacity && patched.bytes[slot.offset + i] != 0; ++i)
+      value += static_cast<char>(patched.bytes[slot.offset + i]);
+    values.push_back(value);
+  }
+  return values;
+}
+
+ProgramImage again;
+SettingsBack written;
+
+// The settings read back from a file a run has patched are a userdefs.cfg
+// whose run on that file changes no slot's value: over every layout whose
+// slots lie apart, for random settings texts, every completed run reads back.
+TEST(SettingsBack, ARunOfTheSettingsReadBackChangesNoSlot) {
+  constexpr int kTexts = 10000;
+  const std::vector<Bytes> layouts = layouts_apart();
+  RandomTexts texts;
+  std::map<std::string, int> counts;
+  int failures = 0;
+  for (int n = 0; n < kTexts && failures < 5; ++n) {
+    const std::string text = texts.text();
+    for (std::size_t layout = 0; layout < layouts.size(); ++layout) {
+      if (run(layouts[layout], text) != "") continue;
+      ++counts["completed runs"];
+      if (!write_settings(image, table, written)) {
+        ++failures;
+        ADD_FAILURE() << "text " << n << " \"" << shown(text) << "\", layout " << layout
+                      << ": the patched file does not read back";
+        continue;
+      }
+      const std::string back(written.text, written.length);
+      ++counts["read back as " + back.substr(back.find("NUM_USER_MOTD_LINES = "), 25)];
+      again = image;
+      load(back);
+      const Error error = fill_slots(settings, table, again);
+      if (error || slot_values(again, table) != slot_values(image, table)) {
+        ++failures;
+        ADD_FAILURE() << "text " << n << " \"" << shown(text) << "\", layout " << layout
+                      << ": its settings read back, \"" << shown(back) << "\", "
+                      << (error ? "fail with " + shown(error.text) : "change a slot");
+      }
+    }
+  }
+  // Every count a run stores is read back, and every count is given.
+  for (char count = '0'; count <= '5'; ++count)
+    EXPECT_GT(counts["read back as NUM_USER_MOTD_LINES = \"" + std::string(1, count) + "\""], 0)
+        << count;
+  std::printf("  %d texts tried on %zu layouts\n", kTexts, layouts.size());
+  for (const auto& [kind, count] : counts) std::printf("  %6d  %s\n", count, kind.c_str());
+}
+
+}  // namespace

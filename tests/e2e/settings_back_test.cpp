@@ -1,0 +1,326 @@
+// varnel-slots --settings through the real binary: the settings a patched
+// progs.dat holds, as a userdefs.cfg whose run on the file changes no slot,
+// for each stored count and the layouts it can stand for; the files a run
+// cannot have left, and the command line. The file is never written.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game_dir.h"
+#include "progs_builder.h"
+#include "run_tool.h"
+#include "tool_messages.h"
+
+namespace {
+
+const std::string kHeader = "// settings read from progs.dat by varnel-slots\n";
+const std::string kNotLaidOut =
+    "Error: The slots of progs.dat are not laid out as a run leaves them\n";
+
+// The server's file: every slot holding a stock text, so that its count "2"
+// is no count a run stores.
+Bytes server_file() {
+  Progs progs = complete_progs();
+  lay_stock_texts(progs);
+  return progs.bytes;
+}
+
+// progs.dat as a run of `settings` leaves the server's file.
+Bytes patched(const std::string& settings) {
+  Game game(server_file(), settings);
+  RunResult run = game.run();
+  EXPECT_EQ(run.status, 0) << settings << run.err;
+  return game.progs_now();
+}
+
+// The six rows `row` of every variant set to `text` and the variant's digit.
+std::string row_of_all(int row, const std::string& text) {
+  std::string settings;
+  for (int v = 1; v <= 6; ++v)
+    settings += motd_variable(row, v) + " = \"" + text + std::to_string(v) + "\";\n";
+  return settings;
+}
+
+struct Case {
+  const char* name;
+  Bytes progs;
+  std::vector<std::string> args;
+  int status;
+  std::string out, err;
+};
+
+// Runs each case; a file it reads back must then take its settings without a
+// slot changing: a dry run of them lists none.
+void check(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game(c.progs, std::nullopt);
+    RunResult result = game.slots(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(game.progs_untouched(), "");
+    if (c.status != 0) continue;
+    Game again(c.progs, result.out);
+    RunResult dry = again.run({"-n"});
+    EXPECT_EQ(dry.out, kReading + "No slot would change; nothing written.\n") << dry.err;
+  }
+}
+
+TEST(SettingsBack, EachStoredCountAndItsLayouts) {
+  const std::string help1 = kHelpLines[0];
+  std::string all_help, five_help;
+  for (int v = 1; v <= 6; ++v) {
+    all_help += motd_variable(1, v) + " = \"" + kHelpLines[v - 1] + "\";\n";
+    if (v != 3) five_help += motd_variable(1, v) + " = \"" + kHelpLines[v - 1] + "\";\n";
+  }
+  const std::vector<Case> cases = {
+      {"no settings: \"0\", the help lines",
+       patched(""),
+       {"--settings"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"0\";\n",
+       ""},
+      {"\"0\" with lines set: they are not shown",
+       patched("USER_MOTD1_1 = \"gone\";"),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"0\";\n",
+       ""},
+      {"\"1\"",
+       patched("NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_1 = \"one\";\n"
+               "USER_MOTD2_1 = \"not shown\";\nUSER_MOTD1_4 = \"four\";\n"),
+       {"-s"},
+       0,
+       kHeader +
+           "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_1 = \"one\";\nUSER_MOTD1_4 = \"four\";\n",
+       ""},
+      {"the six help lines set by hand read as \"0\"",
+       patched("NUM_USER_MOTD_LINES = \"1\";\n" + all_help),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"0\";\n",
+       ""},
+      {"five help lines set by hand: \"1\"",
+       patched("NUM_USER_MOTD_LINES = \"1\";\n" + five_help),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"1\";\n" + five_help,
+       ""},
+      {"\"2\"",
+       patched("NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD1_1 = \"first\";\n"
+               "USER_MOTD2_1 = \"second\";\nUSER_MOTD2_6 = \"last\";\n"),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD1_1 = \"first\";\n"
+                 "USER_MOTD2_1 = \"second\";\nUSER_MOTD2_6 = \"last\";\n",
+       ""},
+      {"\"3\"",
+       patched("NUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD3_2 = \"third\";\n"),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD3_2 = \"third\";\n",
+       ""},
+      {"\"4\"",
+       patched("NUM_USER_MOTD_LINES = \"4\";\nUSER_MOTD1_5 = \"a\";\nUSER_MOTD4_5 = \"d\";\n"),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"4\";\nUSER_MOTD1_5 = \"a\";\nUSER_MOTD4_5 = \"d\";\n",
+       ""},
+      {"\"4\" with rows 1 and 4 empty everywhere reads as \"2\"",
+       patched("NUM_USER_MOTD_LINES = \"4\";\n" + row_of_all(2, "b") + row_of_all(3, "c")),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"2\";\n" + row_of_all(1, "b") + row_of_all(2, "c"),
+       ""},
+      {"\"5\"",
+       patched("NUM_USER_MOTD_LINES = \"5\";\nUSER_MOTD5_3 = \"e\";\n"),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"5\";\nUSER_MOTD5_3 = \"e\";\n",
+       ""},
+      {"\"5\" with rows 1 and 5 empty everywhere reads as \"3\"",
+       patched("NUM_USER_MOTD_LINES = \"5\";\n" + row_of_all(2, "b") + "USER_MOTD4_4 = \"d\";\n"),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"3\";\n" + row_of_all(1, "b") + "USER_MOTD3_4 = \"d\";\n",
+       ""},
+  };
+  check(cases);
+}
+
+TEST(SettingsBack, ValuesAsUserdefsCfgWritesThem) {
+  const std::string line39(39, 'z');
+  const std::vector<Case> cases = {
+      {"quotes and backslashes",
+       patched("USER_MAP1 = \"a\\\"b\\\\c\";\nNUM_USER_MOTD_LINES = \"1\";\n"
+               "USER_MOTD1_2 = \"say \\\"gg\\\" \\\\o/\";\n"),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"1\";\nUSER_MAP1 = \"a\\\"b\\\\c\";\n"
+                 "USER_MOTD1_2 = \"say \\\"gg\\\" \\\\o/\";\n",
+       ""},
+      {"bytes with bit 7 set and carriage returns, as they are",
+       patched("USER_MAP2 = \"caf\xE9\r\";\nNUM_USER_MOTD_LINES = \"1\";\n"
+               "USER_MOTD1_1 = \"\x8E\xC8\xC5\r\x1A\";\n"),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"1\";\nUSER_MAP2 = \"caf\xE9\r\";\n"
+                 "USER_MOTD1_1 = \"\x8E\xC8\xC5\r\x1A\";\n",
+       ""},
+      {"39-character lines in every row",
+       patched("NUM_USER_MOTD_LINES = \"5\";\n" + row_of_all(1, line39.substr(1)) +
+               row_of_all(5, line39.substr(1))),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"5\";\n" + row_of_all(1, line39.substr(1)) +
+           row_of_all(5, line39.substr(1)),
+       ""},
+      {"MAX_SUICIDES emptied, a map of 15 characters",
+       patched("MAX_SUICIDES = \"\";\nUSER_MAP9 = \"abcdefghijklmno\";\nMAX_SUICIDES = \"3\";\n"
+               "MAX_SUICIDES = \"\";\n"),
+       {"-s"},
+       0,
+       kHeader + "MAX_SUICIDES = \"\";\nNUM_USER_MOTD_LINES = \"0\";\n"
+                 "USER_MAP9 = \"abcdefghijklmno\";\n",
+       ""},
+      {"MAX_SUICIDES \"3\" is left out",
+       patched("MAX_SUICIDES = \"3\";\nUSER_MAP0 = \"dm1\";\n"),
+       {"--settings"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"0\";\nUSER_MAP0 = \"dm1\";\n",
+       ""},
+  };
+  check(cases);
+}
+
+// Files that no run leaves so: the version message for a missing slot, else
+// one message, and nothing on standard output.
+TEST(SettingsBack, FilesARunCannotHaveLeft) {
+  const Bytes good = patched("NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD1_1 = \"hi\";\n");
+  const Progs layout = complete_progs();
+  auto with = [&](const std::string& variable, std::size_t index, const std::string& bytes) {
+    Bytes copy = good;
+    lay_bytes(copy, layout.offset_of(variable) + index, bytes);
+    return copy;
+  };
+  Bytes missing = good;
+  missing[layout.offset_of("USER_MOTD5_6") + 41] = 'X';
+  Bytes overlapping = good;  // a later MAX_SUICIDES marker inside a message slot
+  lay_bytes(overlapping, layout.offset_of("USER_MOTD5_1") + 10, "stag");
+  const std::vector<Case> cases = {
+      {"the server's file, never patched", server_file(), {"-s"}, 1, "", kNotLaidOut},
+      {"a slot missing", missing, {"-s"}, 1, "", kVersionError},
+      {"two slots that share bytes", overlapping, {"-s"}, 1, "", kNotLaidOut},
+      {"a slot without its zero",
+       with("USER_MAP4", 0, std::string(16, 'x')),
+       {"-s"},
+       1,
+       "",
+       kNotLaidOut},
+      {"a map holding a line feed",
+       with("USER_MAP4", 0, std::string("a\nb\0", 4)),
+       {"-s"},
+       1,
+       "",
+       kNotLaidOut},
+      {"a map holding marker text",
+       with("USER_MAP4", 0, std::string("backstage\0", 10)),
+       {"-s"},
+       1,
+       "",
+       kNotLaidOut},
+      {"a line holding marker text",
+       with("USER_MOTD3_1", 0, std::string("ntag\n\0", 6)),
+       {"-s"},
+       1,
+       "",
+       kNotLaidOut},
+      {"a row with two line feeds",
+       with("USER_MOTD3_1", 0, std::string("a\nb\n\0", 5)),
+       {"-s"},
+       1,
+       "",
+       kNotLaidOut},
+      {"a row without its line feed",
+       with("USER_MOTD4_2", 0, std::string("ab\0", 3)),
+       {"-s"},
+       1,
+       "",
+       kNotLaidOut},
+      {"a row that should be empty",
+       with("USER_MOTD1_2", 0, std::string("\n\0", 2)),
+       {"-s"},
+       1,
+       "",
+       kNotLaidOut},
+      {"a stored count no run stores",
+       with("NUM_USER_MOTD_LINES", 0, std::string("2\0", 2)),
+       {"-s"},
+       1,
+       "",
+       kNotLaidOut},
+  };
+  check(cases);
+}
+
+TEST(SettingsBack, TheFileItReads) {
+  const Bytes good = patched("USER_MAP1 = \"dm1\";\n");
+  const std::string settings = "NUM_USER_MOTD_LINES = \"0\";\nUSER_MAP1 = \"dm1\";\n";
+  Game game(good, std::nullopt);
+  write_file(game.file("other.dat"), good);
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out, err;
+  } cases[] = {
+      {"FILE named",
+       {"--settings", "other.dat"},
+       0,
+       "// settings read from other.dat by varnel-slots\n" + settings,
+       ""},
+      {"FILE by its full path",
+       {"-s", game.file("other.dat")},
+       0,
+       "// settings read from " + game.file("other.dat") + " by varnel-slots\n" + settings,
+       ""},
+      {"no such FILE", {"-s", "none.dat"}, 1, "", "Error: Cannot open none.dat\n"},
+      {"- is a file's name", {"--settings", "-"}, 1, "", "Error: Cannot open -\n"},
+      {"two files",
+       {"-s", "progs.dat", "other.dat"},
+       1,
+       "",
+       "Error: Too many arguments\n" + kSlotsUsage},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult result = game.slots(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(game.progs_untouched(), "");
+  }
+  // No progs.dat at all.
+  Game empty(std::nullopt, std::nullopt);
+  RunResult result = empty.slots({"-s"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "Error: Cannot open progs.dat\n");
+}
+
+TEST(SettingsBack, ALineFeedInTheFilesNameIsShownAsAQuestionMark) {
+  if (runs_under_runner() && !runner_runs_linux())
+    GTEST_SKIP() << "a file's name holds no line feed on Windows";
+  Game game(patched(""), std::nullopt);
+  write_file(game.file("odd\nname.dat"), game.progs());
+  RunResult result = game.slots({"-s", "odd\nname.dat"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "// settings read from odd?name.dat by varnel-slots\nNUM_USER_MOTD_LINES = \"0\";\n");
+  EXPECT_EQ(result.err, "");
+}
+
+}  // namespace

@@ -68,6 +68,19 @@ Progs complete_progs(std::size_t size, std::size_t first, std::size_t gap, unsig
   return progs;
 }
 
+Progs control_progs(const std::string& control) {
+  Progs progs = complete_progs(16384 + 100, 100, control.size(), 3);
+  lay_bytes(progs.bytes, 0, control);
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
+    std::size_t offset = progs.offsets[slot];
+    lay_bytes(progs.bytes, offset - control.size(), control);
+    if (kDocumentedSlots[slot].holds > 1)  // the slot's last bytes
+      lay_bytes(progs.bytes, offset + kDocumentedSlots[slot].holds + 1 - control.size(), control);
+  }
+  lay_bytes(progs.bytes, 16384 + 10, control);
+  return progs;
+}
+
 void lay_stock_texts(Progs& progs) {
   for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
     std::string stock = map_of(slot) >= 0  ? "dm" + std::to_string(map_of(slot) + 1)

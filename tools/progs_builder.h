@@ -35,6 +35,12 @@ struct Progs {
 Progs complete_progs(std::size_t size = 4096, std::size_t first = 100, std::size_t gap = 5,
                      unsigned seed = 1);
 
+/// An image of 16484 bytes, longer than the 16384 read, whose slots lie one
+/// behind the other from offset 100 with `control` (a few bytes that a
+/// text-mode stream would change) between them: at offset 0, in front of
+/// every slot, in the last bytes of every map and message slot, and at 16394.
+Progs control_progs(const std::string& control);
+
 /// Writes a stock text and its zero into every slot: "2" into the single ones,
 /// "dm1".."dm10" into the maps, "stock line <row>" into the messages.
 void lay_stock_texts(Progs& progs);

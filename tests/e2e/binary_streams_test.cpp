@@ -15,23 +15,6 @@ namespace {
 
 using std::string_literals::operator""s;  // texts with zero bytes inside
 
-// A complete progs.dat, longer than the bound, with CR LF, 0xFF and LF CR in
-// front of every slot, in the bytes of every slot that no run writes, and
-// behind the bound; no 0x1A, so that only the settings text decides.
-Progs control_progs() {
-  const std::string control = "\r\n\xFF\n\r";
-  Progs progs = complete_progs(16384 + 100, 100, control.size(), 3);
-  lay_bytes(progs.bytes, 0, control);
-  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
-    std::size_t offset = progs.offsets[slot];
-    lay_bytes(progs.bytes, offset - control.size(), control);
-    if (kDocumentedSlots[slot].holds > 1)  // a slot's last bytes
-      lay_bytes(progs.bytes, offset + kDocumentedSlots[slot].holds + 1 - control.size(), control);
-  }
-  lay_bytes(progs.bytes, 16384 + 10, control);
-  return progs;
-}
-
 // Five lines with CR LF line ends and control bytes in their values.
 const std::string kSettings =
     "// control bytes stay data\r\n"
@@ -40,7 +23,8 @@ const std::string kSettings =
     "NUM_USER_MOTD_LINES = \"1\";\r\n";
 
 TEST(BinaryStreams, LinesAreCountedAcrossControlBytes) {
-  const Progs progs = control_progs();
+  // CR LF, 0xFF and LF CR around the slots, but no 0x1A: only the settings decide.
+  const Progs progs = control_progs("\r\n\xFF\n\r");
   const struct {
     const char* name;
     std::string settings, err;

@@ -199,16 +199,7 @@ Inputs three_lines() {
 }
 
 Inputs four_lines() {
-  const std::string control = "\r\n\x1A\xFF\n";  // what a text-mode stream would change
-  Progs progs = complete_progs(16384 + 100, 100, control.size(), 3);
-  lay_bytes(progs.bytes, 0, control);
-  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
-    std::size_t offset = progs.offsets[slot];
-    lay_bytes(progs.bytes, offset - control.size(), control);
-    if (kDocumentedSlots[slot].holds > 1)  // the slot's last bytes
-      lay_bytes(progs.bytes, offset + kDocumentedSlots[slot].holds + 1 - control.size(), control);
-  }
-  lay_bytes(progs.bytes, 16384 + 10, control);
+  Progs progs = control_progs("\r\n\x1A\xFF\n");  // what a text-mode stream would change
   std::string settings =
       "// control bytes stay data\r\n"
       "MAX_SUICIDES = \"\xFF\";\r\n"

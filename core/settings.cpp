@@ -191,28 +191,29 @@ bool write_settings(const ProgramImage& image, const SlotTable& table, SettingsB
   out.length = 0;
   out.text[0] = 0;
   if (overlap(table)) return false;
-  for (const Slot& slot : table.slots)
-    if (slot_byte(image, slot, slot_length(image, slot)) != 0) return false;  // no zero
-  MotdLines lines;
-  if (!read_back_motd(image, table, lines)) return false;
-
   for (std::size_t index = 0; index < kSlotCount; ++index) {
     const Slot& slot = table.slots[index];
     const unsigned char* value = image.bytes + slot.offset;
     std::size_t length = slot_length(image, slot);
+    if (slot_byte(image, slot, length) != 0) return false;  // no zero
+    // MAX_SUICIDES and the maps: a text a settings file can hold.
+    if (index != kLineCountIndex && index < motd_index(1, 1) &&
+        (std::memchr(value, '\n', length) != nullptr || marker_in(value, length) < length))
+      return false;
+  }
+  MotdLines lines;
+  if (!read_back_motd(image, table, lines)) return false;
+
+  for (std::size_t index = 0; index < motd_index(1, 1); ++index) {
+    const Slot& slot = table.slots[index];
+    const unsigned char* value = image.bytes + slot.offset;
+    std::size_t length = slot_length(image, slot);
+    const char* fallback = kVariables[index].default_text;
     if (index == kLineCountIndex) {
       const unsigned char count = static_cast<unsigned char>('0' + lines.count);
       write_statement(out, index, &count, 1);
-    } else if (index < motd_index(1, 1)) {
-      // MAX_SUICIDES and the maps: a text a settings file can hold.
-      if (std::memchr(value, '\n', length) != nullptr || marker_in(value, length) < length) {
-        out.length = 0;
-        out.text[0] = 0;
-        return false;
-      }
-      const char* fallback = kVariables[index].default_text;
-      if (length != std::strlen(fallback) || std::memcmp(value, fallback, length) != 0)
-        write_statement(out, index, value, length);
+    } else if (length != std::strlen(fallback) || std::memcmp(value, fallback, length) != 0) {
+      write_statement(out, index, value, length);
     }
   }
   for (int row = 1; row <= lines.count; ++row)

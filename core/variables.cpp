@@ -7,13 +7,18 @@ namespace {
 // The letters that begin a marker; a "tag" behind any other byte names no slot.
 constexpr char kMarkerLetters[] = "snlm";
 
+constexpr bool is_marker_letter(unsigned char byte) {
+  for (const char* letter = kMarkerLetters; *letter != 0; ++letter)
+    if (static_cast<unsigned char>(*letter) == byte) return true;
+  return false;
+}
+
 // Every marker is one of those letters, "tag" and the slot's digits.
 static_assert([] {
   for (const Variable& variable : kVariables) {
-    const char* letter = kMarkerLetters;
-    while (*letter != 0 && *letter != variable.marker[0]) ++letter;
-    if (*letter == 0 || variable.marker[1] != 't' || variable.marker[2] != 'a' ||
-        variable.marker[3] != 'g')
+    const char* marker = variable.marker;
+    if (!is_marker_letter(static_cast<unsigned char>(marker[0])) || marker[1] != 't' ||
+        marker[2] != 'a' || marker[3] != 'g')
       return false;
   }
   return true;
@@ -33,12 +38,6 @@ std::size_t stem_length(const char* name) {
   std::size_t i = 0;
   while (name[i] != 0 && (name[i] < '0' || name[i] > '9')) ++i;
   return i;
-}
-
-bool is_marker_letter(unsigned char byte) {
-  for (const char* letter = kMarkerLetters; *letter != 0; ++letter)
-    if (static_cast<unsigned char>(*letter) == byte) return true;
-  return false;
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ std::string stream_in(const std::string& section) {
   return section;
 }
 
-std::string section_of(const std::string& stream) {
-  if (stream.empty() || stream.back() == '\n') return stream;
-  return stream + "\n" + kNoLineFeed;
-}
-
 // layout.txt: comment lines beginning with '#', then one line per slot:
 // variable, offset, characters it holds, marker.
 SlotPlaces read_layout(const std::string& path) {
@@ -64,11 +59,6 @@ Transcript parse_transcript(const std::string& text) {
   transcript.out = stream_in(text.substr(out + kOut.size(), err - out - kOut.size()));
   transcript.err = stream_in(text.substr(err + kErr.size()));
   return transcript;
-}
-
-std::string format_transcript(const Transcript& transcript) {
-  return "$ " + transcript.command + "\nstatus " + std::to_string(transcript.status) + "\n" + kOut +
-         section_of(transcript.out) + kErr + section_of(transcript.err);
 }
 
 std::optional<Transcript> GoldenDir::transcript(const std::string& name) const {

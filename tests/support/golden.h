@@ -21,7 +21,6 @@ struct Transcript {
 /// "--- standard error", each followed by the stream's bytes; a stream that
 /// does not end in a line feed is followed by "\ no line feed at the end".
 Transcript parse_transcript(const std::string& text);
-std::string format_transcript(const Transcript& transcript);
 
 struct GoldenDir {
   std::string name;

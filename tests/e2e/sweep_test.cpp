@@ -311,7 +311,12 @@ void sweep_case(const std::string& name, const Bytes& progs, const std::string& 
       faults.push_back("failed without \"Error: \" in front of its message");
     else if (std::string fault = message_fault(message, lines_read(userdefs)); !fault.empty())
       faults.push_back(fault);
-    std::string expected_out = kBanner + kReadProgs + (message == kVersionText ? "" : kReadUser);
+    // A file that lacks a slot or whose slots overlap is refused before
+    // userdefs.cfg is read.
+    const bool refused_file =
+        message == kVersionText ||
+        (message.rfind("The slots of ", 0) == 0 && message.ends_with(" overlap in progs.dat\n"));
+    std::string expected_out = kBanner + kReadProgs + (refused_file ? "" : kReadUser);
     if (result.out != expected_out) faults.push_back("failed with other progress output");
     ++tally.messages[message.substr(0, message.find_first_of("0123456789'\"\n"))];
     std::string changes = game.progs_untouched();

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -97,11 +98,11 @@ void check_rows(const ProgramImage& image, const SlotTable& found) {
   for (int r = 1; r <= 5; ++r)
     for (int v = 1; v <= 6; ++v) {
       const Slot& row = found.slots[row_slot(r, v)];
-      std::size_t length = slot_length(image, row);
+      const std::string text = text_at(image.bytes, row.offset, row.capacity);
       bool in_use = r > 5 - used;
-      if (in_use && (length == 0 || image.bytes[row.offset + length - 1] != '\n'))
+      if (in_use && (text.empty() || text.back() != '\n'))
         broken("a row in use does not end in a line feed");
-      if (!in_use && length != 0) broken("a row above the used rows is not empty");
+      if (!in_use && !text.empty()) broken("a row above the used rows is not empty");
     }
 }
 
@@ -112,7 +113,7 @@ std::string_view first_full_line(const ProgramImage& image, const SlotTable& fou
   for (int r = 1; r <= lines; ++r)
     for (int v = 1; v <= 6; ++v) {
       const Slot& line = found.slots[row_slot(r, v)];
-      if (slot_length(image, line) == line.capacity)
+      if (text_at(image.bytes, line.offset, line.capacity).size() >= line.capacity)
         return kDocumentedSlots[row_slot(r, v)].variable;
     }
   return "";
@@ -232,8 +233,7 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
   load_settings(settings, reinterpret_cast<const unsigned char*>(written.text), written.length);
   if (fill_slots(settings, found, read_back)) broken("the settings read back fail on their file");
   for (const Slot& slot : found.slots)
-    if (slot_length(read_back, slot) != slot_length(first, slot) ||
-        std::memcmp(read_back.bytes + slot.offset, first.bytes + slot.offset,
-                    slot_length(first, slot)) != 0)
+    if (text_at(read_back.bytes, slot.offset, slot.capacity) !=
+        text_at(first.bytes, slot.offset, slot.capacity))
       broken("the settings read back change a slot's value");
 }

@@ -33,14 +33,14 @@ awk -v dir="$work" '
     if (!code) { n += (line == "repos:"); name = (line == "repos:") ? "config" n : "other" }
     print line >> (dir "/" name); code = 1; next }
   /[^ ]/ { code = 0 }' "$src/README.md"
+grep -q '^    rev: ' "$work/config1" && grep -q '^      - id: varnel-check$' "$work/config1" ||
+  fail "README.md's first .pre-commit-config.yaml takes no hook varnel-check at a rev"
 grep -q '^  - repo: local$' "$work/config2" 2>/dev/null ||
   fail "README.md prints no second .pre-commit-config.yaml with repo: local"
 awk -v src="$src" -v rev="$rev" '
   /^  - repo: / { print "  - repo: " src; next }
   /^    rev: / { print "    rev: " rev; next }
   { print }' "$work/config1" >"$work/remote"
-grep -q '^    rev: ' "$work/config1" && grep -q '^      - id: varnel-check$' "$work/config1" ||
-  fail "README.md's first .pre-commit-config.yaml takes no hook varnel-check at a rev"
 mv "$work/config2" "$work/local"
 
 mkdir "$work/bin"
@@ -62,7 +62,7 @@ commits() {
   git commit -q -m "$1" >"$work/said" 2>&1
 }
 said() { # TEXT WHAT: the last commit's output holds the line TEXT
-  grep -qxF -- "$1" "$work/said" || fail "$form: pre-commit did not show \"$1\" for $2: $(cat "$work/said")"
+  grep -qxF -- "$1" "$work/said" || fail "$form: no line \"$1\" for $2 in: $(cat "$work/said")"
 }
 
 for form in remote local; do

@@ -11,7 +11,6 @@ namespace {
 constexpr const char* kUsage = "usage: make_sample_progs PATH\n";
 
 constexpr const char* kHelp =
-    "\n"
     "Writes the sample progs.dat (filler bytes around the 42 slots, which hold\n"
     "stock texts) to PATH, in place of any file there. A PATH that begins with -\n"
     "is written as ./NAME.\n"

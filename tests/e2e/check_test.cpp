@@ -284,6 +284,8 @@ TEST(Check, WarnsOfWhatARunDoesQuietly) {
        zero_end(2)},
       {"a zero byte at a comment's carriage return", "USER_MAP1 = \"a\";\n// x\r\0USER_MAP2"s, 0,
        zero_end(2)},
+      {"one byte right behind the zero byte, at the end", "USER_MAP1 = \"a\";\n\0;"s, 0,
+       zero_end(2)},
       {"only blanks and zero bytes behind a zero byte", "USER_MAP1 = \"dm1\";\r\0\n\0 \t\0"s, 0,
        ""},
       {"a zero byte before any statement", "\n\0USER_MAP1 = \"a\";"s, 0, zero_end(2) + none},

@@ -13,6 +13,11 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
 endif()
 set(VARNEL_RELEASE_DATE ${CMAKE_MATCH_2})
 
+# The directories that an install or a package makes are 0755 whatever the
+# umask; the install rules give the files theirs (programs 0755, others 0644).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 if(WIN32)
   # The Windows .zip: the programs, userdefs.cfg and the text files side by
   # side, as an operator unpacks them into the game directory.
@@ -103,14 +108,22 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "progs.dat in place, changing nothing else. varnel-slots lists those slots"
   "without changing the file.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-# The archive names its system and, on Linux, its processor: varnel-1.0.0-Linux-x86_64.tar.gz.
+# The archive names its system and, on Linux, its processor: varnel-1.1.0-Linux-x86_64.tar.gz.
 set(CPACK_PACKAGE_FILE_NAME "varnel-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 if(NOT WIN32)
   string(APPEND CPACK_PACKAGE_FILE_NAME "-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
 set(CPACK_STRIP_FILES ON)
-# What cpack reads as it runs: the maintainer, and each package's programs.
+# What cpack reads as it runs: the maintainer, each package's programs and the
+# time of its entries: that of the source's commit, or, in a tree without
+# .git, the release's date (midnight UTC).
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake)
+set(CPACK_VARNEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+execute_process(COMMAND date -u -d ${VARNEL_RELEASE_DATE} +%s OUTPUT_VARIABLE CPACK_VARNEL_RELEASE_TIME
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# What cpack runs on each package it has written: its entries written again in
+# a fixed order, with that time, owner root and modes that the umask leaves alone.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-repack.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

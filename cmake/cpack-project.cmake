@@ -41,7 +41,8 @@ endif()
 # Every entry of every package bears one time, whenever and wherever cpack
 # runs: SOURCE_DATE_EPOCH when it is set, else the time of the source's
 # commit, else, in a tree without .git (an exported one), the release's date.
-# cpack's own archives read it from the environment; cpack-repack.cmake too.
+# cpack's own archives read it from the environment, and so does
+# cpack-post-build.cmake.
 if("$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(epoch ${CPACK_VARNEL_RELEASE_TIME})
   if(EXISTS ${CPACK_VARNEL_SOURCE_DIR}/.git)

@@ -9,7 +9,7 @@
 # .tar.gz) or windows (the .zip).
 # Then, in the first clone's release build, the .tar.gz and both archives of
 # the .deb: every entry at the commit's time, owned by root (0/0), a directory
-# or a program 0755, any other file 0644, in the order of their names; with
+# or a program 0755, any other file 0644, the files in the order of their names; with
 # SOURCE_DATE_EPOCH set, at that time; in a tree without .git, at midnight
 # UTC of the newest date in CHANGELOG.md.
 #   check_reproducible.sh [KIND...]     (default: release arm64 windows)
@@ -29,7 +29,7 @@ commit_time=$(git -C "$source" log -1 --no-show-signature --format=%ct)
 steps='set -eu
 clone=$1
 shift
-git clone -q "$0" "$clone"
+git -c advice.detachedHead=false clone -q "$0" "$clone"
 for kind in "$@"; do
   log=$clone/../$kind.log
   { cmake --preset "$kind" -S "$clone" -DVARNEL_TESTS=OFF &&
@@ -65,9 +65,10 @@ for kind in $kinds; do
   done
 done
 
-# entries WHAT TIME: the tar listing on standard input holds entries at TIME
-# (seconds since 1970), owner and group 0, directories and programs 0755,
-# other files 0644, in the order of their names.
+# entries WHAT TIME [sorted]: the tar listing on standard input holds entries
+# at TIME (seconds since 1970), owner and group 0, directories and programs
+# 0755, other files 0644; with sorted, in the order of their names (cpack
+# writes a .deb's control data in an order of its own, md5sums first).
 entries() {
   listing=$(TZ=UTC0 tar --full-time --numeric-owner -tvf -) || fail "$1: no tar archive"
   stamp=$(TZ=UTC0 date -d "@$2" '+%Y-%m-%d %H:%M:%S')
@@ -77,14 +78,15 @@ entries() {
         print "check_reproducible: " what ": " $0 " (not " mode " 0/0 " stamp ")" > "/dev/stderr"
         bad = 1 } }
     END { exit bad }' || exit 1
-  echo "$listing" | awk '{ sub(/\/$/, "", $6); print $6 }' | LC_ALL=C sort -c || fail "$1: entries out of order"
+  [ "${3:-}" != sorted ] || echo "$listing" | awk '{ sub(/\/$/, "", $6); print $6 }' | LC_ALL=C sort -c ||
+    fail "$1: entries out of order"
 }
 # packages TIME DIRECTORY: the release packages in DIRECTORY hold entries as above.
 packages() {
   tgz=$(ls "$2"/varnel-*-Linux-x86_64.tar.gz) || fail "no .tar.gz in $2"
   deb=$(ls "$2"/varnel_*_amd64.deb) || fail "no .deb in $2"
-  gzip -dc "$tgz" | entries "$(basename "$tgz")" "$1"
-  dpkg-deb --fsys-tarfile "$deb" | entries "the files of $(basename "$deb")" "$1"
+  gzip -dc "$tgz" | entries "$(basename "$tgz")" "$1" sorted
+  dpkg-deb --fsys-tarfile "$deb" | entries "the files of $(basename "$deb")" "$1" sorted
   dpkg-deb --ctrl-tarfile "$deb" | entries "the control data of $(basename "$deb")" "$1"
 }
 case " $kinds " in

@@ -1,5 +1,5 @@
 // varnel-slots --settings through the real binary: the settings a patched
-// progs.dat holds, as a userdefs.cfg whose run on the file changes no slot,
+// progs.dat holds, as a userdefs.cfg whose run on the file keeps every value,
 // for each stored count and the layouts it can stand for; the files a run
 // cannot have left, and the command line. The file is never written.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game_dir.h"
+#include "image_diff.h"
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
@@ -194,6 +195,43 @@ TEST(SettingsBack, ValuesAsUserdefsCfgWritesThem) {
        ""},
   };
   check(cases);
+}
+
+// The settings read back, run on the file they were read from: every slot
+// keeps its value, as varnel-slots lists it, and no byte outside the slots'
+// characters and zeros changes. Bytes behind a slot's zero may: the server
+// never reads them, and a run of a smaller count that leaves the same rows
+// ("2" for a "4" whose rows 1 and 4 are empty) moves different bytes there.
+TEST(SettingsBack, ARunOfThemKeepsEveryValue) {
+  const std::vector<std::string> firsts = {
+      "",
+      "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_1 = \"abc\";\nUSER_MAP3 = \"dm3\";\n",
+      "NUM_USER_MOTD_LINES = \"4\";\n" + row_of_all(2, "b") + row_of_all(3, "c"),
+      "NUM_USER_MOTD_LINES = \"5\";\n" + row_of_all(2, "b") + "USER_MOTD4_4 = \"d\";\n",
+      "MAX_SUICIDES = \"\";\nNUM_USER_MOTD_LINES = \"3\";\n" + row_of_all(1, "a") +
+          row_of_all(3, "a long line of the third row, number ") + "USER_MAP9 = \"e1m1\";\n",
+  };
+  Progs server = complete_progs();
+  lay_stock_texts(server);
+  const SlotPlaces places = places_of(server);
+  for (const std::string& first : firsts) {
+    SCOPED_TRACE(first);
+    const Bytes once = patched(first);
+    Game game(once, std::nullopt);
+    const RunResult listed_once = game.slots();
+    const RunResult back = game.slots({"-s"});
+    ASSERT_EQ(back.status, 0) << back.err;
+
+    Game again(once, back.out);
+    const RunResult run = again.run();
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(again.slots().out, listed_once.out);
+    Bytes twice = again.progs_now();
+    ASSERT_EQ(twice.size(), once.size());
+    for (const SlotPlace& place : places)
+      for (std::size_t i = place.offset; i <= place.offset + place.holds; ++i) twice[i] = once[i];
+    EXPECT_EQ(image_difference(twice, once, places), "");
+  }
 }
 
 // Files that no run leaves so: the version message for a missing slot, else

@@ -7,7 +7,7 @@
 
 if(NOT EXISTS /usr/src/googletest/CMakeLists.txt)
   message(FATAL_ERROR "The cross-built unit tests build GoogleTest from its sources: "
-          "sudo apt-get install googletest")
+          "on Debian, as root: apt-get install googletest")
 endif()
 set(BUILD_GMOCK OFF CACHE BOOL "")
 set(INSTALL_GTEST OFF CACHE BOOL "")

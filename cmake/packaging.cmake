@@ -13,6 +13,11 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
 endif()
 set(VARNEL_RELEASE_DATE ${CMAKE_MATCH_2})
 
+# The directories that an install or a package makes are 0755 whatever the
+# umask; the install rules give the files theirs (programs 0755, others 0644).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 if(WIN32)
   # The Windows .zip: the programs, userdefs.cfg and the text files side by
   # side, as an operator unpacks them into the game directory.
@@ -51,13 +56,28 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   # CHANGELOG.md as a Debian changelog: an entry per release, its items as the
-  # entry's lines, signed by the project on the release's date.
+  # entry's lines, signed by the project on the release's date. Debian wants
+  # each entry later than the one below it: releases of one day are signed a
+  # minute apart in their order, the first of the day at midnight UTC.
   string(REPLACE ";" "\\;" lines "${varnel_changelog}")
   string(REPLACE "\n" ";" lines "${lines}")
+  string(REGEX MATCHALL "\n## [0-9.]+ \\([0-9-]+\\)" releases "${varnel_changelog}")
+  list(TRANSFORM releases REPLACE "^.*\\(([0-9-]+)\\)$" "\\1")
   set(text "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^## ([0-9.]+) \\(([0-9-]+)\\)")
-      execute_process(COMMAND date -u -R -d ${CMAKE_MATCH_2} OUTPUT_VARIABLE date
+      list(POP_FRONT releases)
+      set(day ${CMAKE_MATCH_2})
+      set(minute 0)
+      foreach(older IN LISTS releases)
+        if(older STREQUAL day)
+          math(EXPR minute "${minute} + 1")
+        endif()
+      endforeach()
+      execute_process(COMMAND date -u -d ${day} +%s OUTPUT_VARIABLE time
+                      OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      math(EXPR time "${time} + 60 * ${minute}")
+      execute_process(COMMAND date -u -R -d @${time} OUTPUT_VARIABLE date
                       OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
       string(APPEND text "${signature}varnel (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
       set(signature "\n -- the varnel authors <authors@varnel.invalid>  ${date}\n\n")
@@ -103,14 +123,25 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "progs.dat in place, changing nothing else. varnel-slots lists those slots"
   "without changing the file.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-# The archive names its system and, on Linux, its processor: varnel-1.0.0-Linux-x86_64.tar.gz.
+# The archive names its system and, on Linux, its processor: varnel-1.1.0-Linux-x86_64.tar.gz.
 set(CPACK_PACKAGE_FILE_NAME "varnel-${PROJECT_VERSION}-${CMAKE_SYSTEM_NAME}")
 if(NOT WIN32)
   string(APPEND CPACK_PACKAGE_FILE_NAME "-${CMAKE_SYSTEM_PROCESSOR}")
 endif()
 set(CPACK_STRIP_FILES ON)
-# What cpack reads as it runs: the maintainer, and each package's programs.
+# What cpack reads as it runs: the maintainer, each package's programs and the
+# time of its entries: that of the source's commit, or, in a tree without
+# .git, the release's date (midnight UTC).
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-project.cmake)
+set(CPACK_VARNEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+execute_process(COMMAND date -u -d ${VARNEL_RELEASE_DATE} +%s OUTPUT_VARIABLE CPACK_VARNEL_RELEASE_TIME
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+# What cpack runs on the files it has staged, before it writes a package: the
+# directories' modes made 0755 whatever the umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-pre-build.cmake)
+# What cpack runs on each package it has written: its entries written again in
+# a fixed order, with that time, owner root and modes that the umask leaves alone.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-post-build.cmake)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

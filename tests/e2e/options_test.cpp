@@ -82,8 +82,18 @@ void check(const Case& c) {
   }
 }
 
+// The version a release carries: that of CHANGELOG.md's newest entry,
+// "## X.Y.Z (YYYY-MM-DD)", read where it stands in the source tree.
+std::string changelog_version() {
+  const std::string text = slurp(VARNEL_SOURCE_DIR "/CHANGELOG.md");
+  const std::size_t heading = text.find("\n## ");
+  if (heading == std::string::npos) return "(CHANGELOG.md names no release)";
+  const std::size_t from = heading + 4;
+  return text.substr(from, text.find(" (", from) - from);
+}
+
 TEST(Options, HelpAndVersionPrintAndOpenNothing) {
-  const std::string version = " " VARNEL_VERSION "\n";
+  const std::string version = " " + changelog_version() + "\n";
   const Case cases[] = {
       {kVarnel, {"-h"}, 0, "help", ""},
       {kVarnel, {"--help"}, 0, "help", ""},

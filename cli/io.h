@@ -1,6 +1,7 @@
 // What both programs share: the standard streams, the files they read and
 // write, the arguments that ask about a program, and the one way out on an
-// error. The only code that holds a file stream.
+// error. Every open, read, write and close of a file is made here; main only
+// passes the streams on.
 #pragma once
 
 #include <cstddef>

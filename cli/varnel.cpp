@@ -33,7 +33,7 @@ ProgramImage loaded;  // for a dry run, progs.dat as read
 unsigned char settings_file[kLoadBound];
 SettingsText settings;
 SlotTable table;
-Statements statements;  // of a check
+ParseNotes notes;  // of a check
 
 bool asks_for_check(const char* argument) {
   return std::strcmp(argument, "-t") == 0 || std::strcmp(argument, "--check") == 0;
@@ -63,6 +63,40 @@ Error read_command(int argc, char** argv, Mode& mode, const char*& checked) {
   return {};
 }
 
+// What a run does quietly that an operator would not expect, as the parse
+// noted it: each place in text order (for a statement, a variable it sets
+// again, a zero byte in its value, a message line the line count leaves out;
+// a comment that hides text behind a carriage return), settings behind the
+// zero byte where the parse ended, and a text that sets nothing.
+void warn_of_quiet_losses(const char* name, std::size_t seen) {
+  bool set[kSlotCount] = {};
+  for (std::size_t i = 0; i < notes.count; ++i) {
+    const ParseNotes::Place& place = notes.places[i];
+    if (place.slot == kNoSlot) {
+      warn(
+          "%s has a comment at line %d that runs on past a carriage return; what follows it "
+          "up to the next line feed is not read",
+          name, place.line);
+      continue;
+    }
+    const char* variable = kVariables[place.slot].name;
+    if (set[place.slot]) warn("%s sets %s again at line %d", name, variable, place.line);
+    set[place.slot] = true;
+    if (place.zero)
+      warn(
+          "%s sets %s at line %d to a value with a zero byte; the server reads only what comes "
+          "before it",
+          name, variable, place.line);
+    // The count is "0" to "5" here: any other has failed the check.
+    if (place.text && motd_row(place.slot) > notes.line_count - '0')
+      warn("%s sets %s at line %d, but NUM_USER_MOTD_LINES is \"%c\": a run leaves that line out",
+           name, variable, place.line, notes.line_count);
+  }
+  if (text_behind(settings, notes.end + 1, seen))
+    warn("%s has a zero byte at line %d; nothing behind it is read", name, notes.end_line);
+  if (notes.statements == 0) warn("%s sets no variable; a run gives every slot its default", name);
+}
+
 // A check: the settings file read as a run reads it, but opened for reading
 // only ("rb"), so that a write-protected file is checked too, or standard
 // input for "-"; checked without progs.dat, which is never opened. Beside its
@@ -79,20 +113,8 @@ Error check_file(const char* path, const char* name) {
   }
   if (count >= kLoadBound) warn("%s is longer than 16383 bytes; the rest is not read", name);
   std::size_t seen = load_settings(settings, settings_file, count);
-  if (Error error = check_settings(settings, image, table, &statements)) return error;
-
-  if (std::memchr(settings.bytes, '\r', seen) != nullptr &&
-      std::memchr(settings.bytes, '\n', seen) == nullptr)
-    warn("%s has no line feeds, only carriage returns: a comment runs to the end of the file",
-         name);
-  if (statements.count == 0) warn("%s sets no variable; a run gives every slot its default", name);
-  bool set[kSlotCount] = {};
-  for (std::size_t i = 0; i < statements.count; ++i) {
-    const Statements::Statement& statement = statements.list[i];
-    if (set[statement.slot])
-      warn("%s sets %s again at line %d", name, kVariables[statement.slot].name, statement.line);
-    set[statement.slot] = true;
-  }
+  if (Error error = check_settings(settings, image, table, &notes)) return error;
+  warn_of_quiet_losses(name, seen);
   return {};
 }
 
@@ -143,10 +165,12 @@ int main(int argc, char** argv) {
   std::printf("Reading %s...\n", kProgramFile);
   if (Error error = load_bounded(progs, kProgramFile, image.bytes, image.count)) fail(error);
   locate_slots(image, table);
-  if (!slots_complete(table)) fail(missing_slot_error());
+  if (Error error = check_slots(table)) fail(error);
 
   std::FILE* user;
   std::size_t user_count;
+  // For update, though only read: a userdefs.cfg that cannot be written ends
+  // the run, as it always has, so that scripts that rely on it keep working.
   if (Error error = open_file(kSettingsFile, "r+b", user)) fail(error);
   std::printf("Reading %s...\n", kSettingsFile);
   if (Error error = load_and_close(user, kSettingsFile, settings_file, user_count)) fail(error);

@@ -23,7 +23,10 @@ constexpr const char* kHelp = USAGE
     "                         progs.dat) changes no slot: the settings it was\n"
     "                         patched with\n"
     "  -h, --help             show this help (also /?)\n"
-    "      --version          show the version\n";
+    "      --version          show the version\n"
+    "\n"
+    "A FILE whose name begins with - is named as ./NAME (./-x for -x); - alone is\n"
+    "the file of that name.\n";
 
 // Fixed in size and never on the heap, like the tool's own state.
 ProgramImage image;
@@ -55,6 +58,11 @@ int main(int argc, char** argv) {
     if (Error error = flush_output()) fail(error);
     return 0;
   }
+  // An option it does not know (varnel's --check, say) is refused before
+  // anything is opened, not taken for a file's name; "-" alone is a file's
+  // name, and a file whose name begins with "-" is given as ./NAME.
+  if (argc == 2 && !back && argv[1][0] == '-' && argv[1][1] != 0)
+    fail(make_error("Unknown argument %s\n" USAGE, argv[1]));
   const char* path = argc == (back ? 3 : 2) ? argv[argc - 1] : kProgramFile;
 
   std::FILE* stream;

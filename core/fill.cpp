@@ -41,15 +41,15 @@ void lay_slots_apart(ProgramImage& image) {
 }  // namespace
 
 Error fill_slots(const SettingsText& settings, const SlotTable& table, ProgramImage& image,
-                 Statements* statements) {
-  if (Error error = parse_settings(settings, table, image, statements)) return error;
+                 ParseNotes* notes) {
+  if (Error error = parse_settings(settings, table, image, notes)) return error;
   if (Error error = arrange_motd(image, table)) return error;
   return check_layout(image, table);  // no value may move or damage a slot
 }
 
 Error check_settings(const SettingsText& settings, ProgramImage& image, SlotTable& table,
-                     Statements* statements) {
+                     ParseNotes* notes) {
   lay_slots_apart(image);
   locate_slots(image, table);
-  return fill_slots(settings, table, image, statements);
+  return fill_slots(settings, table, image, notes);
 }

@@ -7,15 +7,15 @@
 #include "core/image.h"
 #include "core/settings.h"
 
-/// Resets the slots of `table` and stores the settings, lays out the message
-/// rows, then checks that every slot is found where it was. The first error
-/// ends it; `image` then holds what the steps before it stored. Each statement
-/// is noted in `statements`, when given.
+/// Resets the slots of `table`, which must be complete with its slots apart
+/// (check_slots), and stores the settings, lays out the message rows, then checks that every slot
+/// is found where it was. The first error ends it; `image` then holds what the steps before it
+/// stored. What a check needs of the parse is noted in `notes`, when given.
 Error fill_slots(const SettingsText& settings, const SlotTable& table, ProgramImage& image,
-                 Statements* statements = nullptr);
+                 ParseNotes* notes = nullptr);
 
 /// Lays the 42 slots apart in `image`, locates them into `table` as a run
 /// does, then fills them as a run does: the run's messages, in the run's
 /// order, for every error that does not depend on the bytes of progs.dat.
 Error check_settings(const SettingsText& settings, ProgramImage& image, SlotTable& table,
-                     Statements* statements = nullptr);
+                     ParseNotes* notes = nullptr);

@@ -38,6 +38,25 @@ Error missing_slot_error() {
   return error;
 }
 
+SlotOverlap overlapping_slots(const SlotTable& table) {
+  std::size_t end[kSlotCount];  // one past the last byte of each slot's marker
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+    end[slot] = table.slots[slot].offset + table.slots[slot].capacity + 1 +
+                std::strlen(kVariables[slot].marker);
+  for (std::size_t a = 0; a < kSlotCount; ++a)
+    for (std::size_t b = 0; b < kSlotCount; ++b)
+      if (b != a && table.slots[a].offset < end[b] && table.slots[b].offset < end[a]) return {a, b};
+  return {};
+}
+
+Error check_slots(const SlotTable& table) {
+  if (!slots_complete(table)) return missing_slot_error();
+  SlotOverlap overlap = overlapping_slots(table);
+  if (overlap.first == kNoSlot) return {};
+  return make_error("The slots of %s and %s overlap in progs.dat", kVariables[overlap.first].name,
+                    kVariables[overlap.second].name);
+}
+
 Error check_layout(const ProgramImage& image, const SlotTable& found) {
   SlotTable again;
   locate_slots(image, again);

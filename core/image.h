@@ -65,6 +65,24 @@ bool slots_complete(const SlotTable& table);
 /// that ends without a line feed.
 Error missing_slot_error();
 
+/// Two slots of a table that share a byte, each slot taken with its marker
+/// (its capacity + 1 bytes and the marker behind them): `first` is the first
+/// slot in the table's order that shares a byte with any other, `second` the
+/// first that shares one with it. Both are kNoSlot when the slots lie apart.
+struct SlotOverlap {
+  std::size_t first = kNoSlot;
+  std::size_t second = kNoSlot;
+};
+
+/// Where the slots of the complete `table` overlap, if anywhere.
+SlotOverlap overlapping_slots(const SlotTable& table);
+
+/// An error unless a run can fill the slots of `table`: the version message
+/// when one is missing, "The slots of A and B overlap in progs.dat" when two
+/// of them share a byte, for a value written into one would land in the
+/// other.
+Error check_slots(const SlotTable& table);
+
 /// An error unless locating the slots of the filled image gives `found`
 /// again, so that no run ever moves or damages a slot.
 Error check_layout(const ProgramImage& image, const SlotTable& found);

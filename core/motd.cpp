@@ -57,10 +57,10 @@ const Slot& row_slot(const SlotTable& table, int row, int variant) {
 }
 
 // Writes the `length` characters of the source row and a line feed into the
-// target row. The source is read byte by byte ahead of each write, so that
-// slots the file lays over each other take the same bytes on every run.
+// target row: another row of the same variant, which lies apart from it, or
+// the row itself.
 void move_line(ProgramImage& image, const Slot& from, std::size_t length, const Slot& to) {
-  for (std::size_t i = 0; i < length; ++i) put_slot_byte(image, to, i, slot_byte(image, from, i));
+  store_text(image, to, image.bytes + from.offset, length);
   put_slot_byte(image, to, length, '\n');
   put_slot_byte(image, to, length + 1, 0);
 }

@@ -11,11 +11,12 @@ struct Parser {
   const unsigned char* text;  // the settings text and the zero slack behind it
   const SlotTable& table;
   ProgramImage& image;
-  std::size_t position;    // next byte to look at; only moves forward
-  int line;                // raised only by skip_blanks
-  Slot target;             // the slot chosen by the last name
-  Error& error;            // the first error; it ends the parse
-  Statements* statements;  // where each statement is noted, or nullptr
+  std::size_t position;   // next byte to look at; only moves forward
+  int line;               // raised only by skip_blanks
+  Slot target;            // the slot chosen by the last name
+  Error& error;           // the first error; it ends the parse
+  ParseNotes* notes;      // what a check is told, or nullptr
+  std::size_t statement;  // the place of the statement being read, in notes
 };
 
 bool is_blank(unsigned char byte) {
@@ -37,7 +38,8 @@ __attribute__((format(printf, 2, 3))) bool syntax_error(Parser& p, const char* f
 // blanks -> { ' ' | '\t' | '\r' | '\n' | comment }
 // comment -> '//' { any byte but '\n' and zero } [ '\n' ]
 // A zero byte ends a comment and stays unread; the line feed that ends one is
-// passed as a blank, so lines are counted in this one place.
+// passed as a blank, so lines are counted in this one place. A comment that
+// runs on past a carriage return to a byte that is no blank is noted.
 void skip_blanks(Parser& p) {
   for (;;) {
     unsigned char byte = p.text[p.position];
@@ -45,7 +47,13 @@ void skip_blanks(Parser& p) {
       if (byte == '\n') ++p.line;
       ++p.position;
     } else if (byte == '/' && p.text[p.position + 1] == '/') {
-      while (p.text[p.position] != '\n' && p.text[p.position] != 0) ++p.position;
+      bool past_return = false, hidden = false;
+      for (; (byte = p.text[p.position]) != '\n' && byte != 0; ++p.position) {
+        hidden = hidden || (past_return && !is_blank(byte));
+        past_return = past_return || byte == '\r';
+      }
+      if (hidden && p.notes != nullptr)
+        p.notes->places[p.notes->count++] = {kNoSlot, p.line, false, false};
     } else {
       return;
     }
@@ -66,8 +74,11 @@ bool parse_name(Parser& p) {
   if (name.slot == kNoSlot && name.name != nullptr)  // "Bad USER_MAP def", "Bad USER_MOTD def"
     return syntax_error(p, "Bad %.*s def", static_cast<int>(name.length), name.name);
   if (name.slot == kNoSlot) return syntax_error(p, "Unknown user var");
-  if (p.statements != nullptr && p.statements->count < Statements::kMost)
-    p.statements->list[p.statements->count++] = {name.slot, p.line};
+  if (p.notes != nullptr) {
+    p.statement = p.notes->count++;
+    p.notes->places[p.statement] = {name.slot, p.line, false, false};
+    ++p.notes->statements;
+  }
   p.target = p.table.slots[name.slot];
   p.position += name.length;
   return true;
@@ -92,6 +103,7 @@ bool parse_value(Parser& p) {
   ProgramImage& image = p.image;
   const Slot slot = p.target;
   std::size_t at = p.position, count = 0;
+  bool zero = false;
   // The order of the tests is part of the syntax: closing quote, capacity,
   // line feed, escape. A value left open at the end reads the zeros behind
   // the text, at most capacity of them, all inside the slack.
@@ -103,11 +115,17 @@ bool parse_value(Parser& p) {
       byte = text[++at];
       if (byte != '"' && byte != '\\') return syntax_error(p, "Bad escape sequence");
     }
+    zero = zero || byte == 0;
     put_slot_byte(image, slot, count++, byte);
   }
   if (text[at] != '"') return syntax_error(p, "String too long");
   p.position = at + 1;
   put_slot_byte(image, slot, count, 0);
+  if (p.notes != nullptr) {
+    ParseNotes::Place& statement = p.notes->places[p.statement];
+    statement.zero = zero;
+    statement.text = slot_byte(image, slot, 0) != 0;
+  }
   return refuse_marker(p, count);
 }
 
@@ -122,9 +140,6 @@ std::size_t load_settings(SettingsText& text, const unsigned char* bytes, std::s
 }
 
 void reset_slots(ProgramImage& image, const SlotTable& table) {
-  // The two one-character defaults come first; every other one is a single
-  // zero at its slot's first byte, so their order changes nothing, even where
-  // a file lays slots over each other.
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     const char* text = kVariables[slot].default_text;
     store_text(image, table.slots[slot], reinterpret_cast<const unsigned char*>(text),
@@ -136,38 +151,35 @@ void reset_slots(ProgramImage& image, const SlotTable& table) {
 // mark -> 0xEF 0xBB 0xBF   (the byte-order mark some editors put in front of
 // UTF-8; only at the very start, and it counts no line)
 Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image,
-                     Statements* statements) {
+                     ParseNotes* notes) {
   reset_slots(image, table);
   Error error;
-  Parser p{text.bytes, table, image, 0, 1, Slot{}, error, statements};
+  Parser p{text.bytes, table, image, 0, 1, Slot{}, error, notes, 0};
   if (std::memcmp(text.bytes, "\xEF\xBB\xBF", 3) == 0) p.position = 3;
   for (;;) {
     skip_blanks(p);
     if (p.text[p.position] == 0) break;
-    if (!parse_name(p)) break;
+    if (!parse_name(p)) return error;
     skip_blanks(p);
-    if (!expect_char(p, '=')) break;
+    if (!expect_char(p, '=')) return error;
     skip_blanks(p);
-    if (!parse_value(p) || !expect_char(p, ';')) break;
+    if (!parse_value(p) || !expect_char(p, ';')) return error;
+  }
+  if (notes != nullptr) {
+    notes->line_count = slot_byte(image, table.slots[kLineCountIndex], 0);
+    notes->end = p.position;
+    notes->end_line = p.line;
   }
   return error;
 }
 
-namespace {
-
-// The bytes of a slot and its marker.
-std::size_t span_end(const Slot& slot, std::size_t index) {
-  return slot.offset + slot.capacity + 1 + std::strlen(kVariables[index].marker);
-}
-
-bool overlap(const SlotTable& table) {
-  for (std::size_t a = 0; a < kSlotCount; ++a)
-    for (std::size_t b = a + 1; b < kSlotCount; ++b)
-      if (table.slots[a].offset < span_end(table.slots[b], b) &&
-          table.slots[b].offset < span_end(table.slots[a], a))
-        return true;
+bool text_behind(const SettingsText& text, std::size_t from, std::size_t seen) {
+  for (std::size_t at = from; at < seen; ++at)
+    if (text.bytes[at] != 0 && !is_blank(text.bytes[at])) return true;
   return false;
 }
+
+namespace {
 
 // A statement NAME = "value"; with the value's `"` and `\` escaped.
 void write_statement(SettingsBack& out, std::size_t index, const unsigned char* value,
@@ -190,7 +202,7 @@ void write_statement(SettingsBack& out, std::size_t index, const unsigned char* 
 bool write_settings(const ProgramImage& image, const SlotTable& table, SettingsBack& out) {
   out.length = 0;
   out.text[0] = 0;
-  if (overlap(table)) return false;
+  if (overlapping_slots(table).first != kNoSlot) return false;
   for (std::size_t index = 0; index < kSlotCount; ++index) {
     const Slot& slot = table.slots[index];
     const unsigned char* value = image.bytes + slot.offset;

@@ -27,15 +27,24 @@ struct SettingsText {
 /// behind it. Gives how many of the bytes it holds.
 std::size_t load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count);
 
-/// The statements of a settings text, in text order: the slot each one
-/// assigns and the line of its name.
-struct Statements {
-  struct Statement {
-    std::size_t slot;
-    int line;
+/// What a check tells beyond the outcome of a parse, noted by the parse as it
+/// goes: the statements, and the comments that hide text behind a carriage
+/// return, in text order; the line count the statements leave; where the
+/// parse stopped.
+struct ParseNotes {
+  /// A statement, or a comment that runs on past a carriage return to some
+  /// byte that is no blank: an editor that ends a line at the carriage return
+  /// shows that byte on a line of its own, which the parse never reads.
+  struct Place {
+    std::size_t slot;  ///< the variable a statement assigns; kNoSlot for a comment
+    int line;          ///< of the statement's name, of the comment's "//"
+    bool zero;         ///< the statement's value holds a zero byte
+    bool text;         ///< the statement's value begins with a byte that is not zero
   };
-  /// As many as the text holds: the shortest statement, USER_MAP0="";, has 13 bytes.
-  static constexpr std::size_t kMost = kLoadBound / 13 + 1;
+  /// Each statement has 13 bytes outside its comments at least (USER_MAP0="";),
+  /// each such comment 4 ("//", the carriage return, the byte behind it), so
+  /// that no settings text holds more places than this.
+  static constexpr std::size_t kMost = kLoadBound / 4;
   static_assert([] {
     for (const Variable& variable : kVariables) {
       std::size_t length = 0;
@@ -45,7 +54,11 @@ struct Statements {
     return true;
   }());
   std::size_t count = 0;
-  Statement list[kMost];
+  Place places[kMost];
+  std::size_t statements = 0;    ///< how many of the places are statements
+  unsigned char line_count = 0;  ///< NUM_USER_MOTD_LINES's first byte after the parse
+  std::size_t end = 0;           ///< the zero byte the parse ended at
+  int end_line = 0;              ///< and its line
 };
 
 /// Stores every slot's default from the list of variables: "3" in MAX_SUICIDES, "0"
@@ -54,9 +67,13 @@ void reset_slots(ProgramImage& image, const SlotTable& table);
 
 /// Resets the slots, then stores each statement's value in its slot as soon as
 /// it is read; the first error ends the parse and is given with its line.
-/// Each statement is noted in `statements`, when given.
+/// What a check needs is noted in `notes`, when given.
 Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image,
-                     Statements* statements = nullptr);
+                     ParseNotes* notes = nullptr);
+
+/// True when some byte of `text` from `from` up to `seen` is neither a blank
+/// nor zero: settings behind the zero byte at which a parse ended.
+bool text_behind(const SettingsText& text, std::size_t from, std::size_t seen);
 
 /// A settings text written from the slots of a patched progs.dat.
 struct SettingsBack {
@@ -75,11 +92,10 @@ static_assert([] {
   return most <= sizeof SettingsBack::text;
 }());
 
-/// Writes the statements of a userdefs.cfg whose run on `image` changes no
-/// slot's value: MAX_SUICIDES unless it holds "3", NUM_USER_MOTD_LINES, the
-/// maps that are set and the lines of rows 1 to n that are not empty, in the
-/// order of kVariables, `"` and `\` escaped. False, with `out` empty, when the
-/// slots are not laid out as a run leaves them: two of them (with their
-/// markers) overlap, one holds no zero, MAX_SUICIDES or a map holds a line
-/// feed or marker text, or the rows fit no line count.
+/// Writes the statements of a userdefs.cfg whose run on `image`, whose
+/// `table` must be complete, changes no slot's value: MAX_SUICIDES unless it holds "3",
+/// NUM_USER_MOTD_LINES, the maps that are set and the lines of rows 1 to n that are not empty, in
+/// the order of kVariables, `"` and `\` escaped. False, with `out` empty, when the slots are not
+/// laid out as a run leaves them: two of them (with their markers) overlap, one holds no zero,
+/// MAX_SUICIDES or a map holds a line feed or marker text, or the rows fit no line count.
 bool write_settings(const ProgramImage& image, const SlotTable& table, SettingsBack& out);

@@ -72,6 +72,13 @@ constexpr std::size_t motd_index(int row, int variant) {
 static_assert(motd_index(2, 5) == index_of("USER_MOTD2_5"));
 static_assert(motd_index(kMotdRows, kMotdVariants) == index_of("USER_MOTD5_6"));
 
+/// The row (1 to 5) of a message slot's variable, 0 for any other variable.
+constexpr int motd_row(std::size_t slot) {
+  return slot < motd_index(1, 1) ? 0
+                                 : static_cast<int>((slot - motd_index(1, 1)) / kMotdVariants) + 1;
+}
+static_assert(motd_row(index_of("USER_MOTD3_6")) == 3 && motd_row(index_of("USER_MAP9")) == 0);
+
 /// The most characters any slot holds.
 inline constexpr std::size_t kLargestCapacity = 40;
 static_assert([] {

@@ -2,9 +2,10 @@
 // slots unchanged, every marker in place, the rows laid out with a stored count
 // of "3", "4" or "5", and a second run over the result giving the same bytes.
 // On failure: a message of the tool's shape, the right one for a file with a
-// missing slot, and no byte outside the slots changed. Over slots that lie
-// apart, the check of the settings alone gives what the run gives, and the
-// settings read back from the result (varnel-slots --settings) change no slot.
+// missing slot or with slots that overlap, and no byte outside the slots
+// changed. Over slots that lie apart, the check of the settings alone gives
+// what the run gives, and the settings read back from the result
+// (varnel-slots --settings) change no slot.
 #include "harness.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -58,11 +60,8 @@ std::size_t row_slot(int row, int variant) { return kRows.slot[row - 1][variant 
 // failed, with its message in `failure`.
 bool run(ProgramImage& image, const std::uint8_t* text, std::size_t size) {
   locate_slots(image, table);
-  failure = Error{};
-  if (!slots_complete(table)) {
-    failure = missing_slot_error();
-    return false;
-  }
+  failure = check_slots(table);
+  if (failure) return false;
   load_settings(settings, text, size);
   failure = fill_slots(settings, table, image);
   return !failure;
@@ -77,15 +76,14 @@ bool marker_in_place(const ProgramImage& image, std::size_t slot, const Slot& wh
   return at + length <= image.count && std::memcmp(image.bytes + at, marker, length) == 0;
 }
 
-// True when no two slots share a byte. In a file whose own markers make slots
-// overlap, a later write into one slot lands in the text of another, so the
-// rows are laid out as promised only when the slots are disjoint.
-bool slots_disjoint(const SlotTable& found, bool with_markers = false) {
+// True when no two slots, each with its marker, share a byte: only then may
+// a run fill them, for a write into one slot would land in another.
+bool slots_disjoint(const SlotTable& found) {
   std::array<std::pair<std::size_t, std::size_t>, kSlotCount> spans;
   std::size_t n = 0;
   for (std::size_t i = 0; i < kSlotCount; ++i) {
     const Slot& slot = found.slots[i];
-    std::size_t marker = with_markers ? std::strlen(kDocumentedSlots[i].marker) : 0;
+    std::size_t marker = std::strlen(kDocumentedSlots[i].marker);
     if (present(slot)) spans[n++] = {slot.offset, slot.offset + slot.capacity + marker};
   }
   std::sort(spans.begin(), spans.begin() + n);
@@ -100,11 +98,11 @@ void check_rows(const ProgramImage& image, const SlotTable& found) {
   for (int r = 1; r <= 5; ++r)
     for (int v = 1; v <= 6; ++v) {
       const Slot& row = found.slots[row_slot(r, v)];
-      std::size_t length = slot_length(image, row);
+      const std::string text = text_at(image.bytes, row.offset, row.capacity);
       bool in_use = r > 5 - used;
-      if (in_use && (length == 0 || image.bytes[row.offset + length - 1] != '\n'))
+      if (in_use && (text.empty() || text.back() != '\n'))
         broken("a row in use does not end in a line feed");
-      if (!in_use && length != 0) broken("a row above the used rows is not empty");
+      if (!in_use && !text.empty()) broken("a row above the used rows is not empty");
     }
 }
 
@@ -115,7 +113,7 @@ std::string_view first_full_line(const ProgramImage& image, const SlotTable& fou
   for (int r = 1; r <= lines; ++r)
     for (int v = 1; v <= 6; ++v) {
       const Slot& line = found.slots[row_slot(r, v)];
-      if (slot_length(image, line) == line.capacity)
+      if (text_at(image.bytes, line.offset, line.capacity).size() >= line.capacity)
         return kDocumentedSlots[row_slot(r, v)].variable;
     }
   return "";
@@ -141,6 +139,10 @@ void check_failure(const SlotTable& found, const ProgramImage& image) {
   const std::string_view missing_slot = kMissingSlot.text;
   if ((text == missing_slot) == slots_complete(found))
     broken("the version message does not match the completeness of the slots");
+  const bool overlap_named =
+      text.starts_with("The slots of ") && text.ends_with(" overlap in progs.dat\n");
+  if (slots_complete(found) && overlap_named == slots_disjoint(found))
+    broken("the overlap message does not match the slots");
   if (text != missing_slot && (text.size() < 2 || text.back() != '\n'))
     broken("a message without its line feed");
 
@@ -198,12 +200,14 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
   // Over slots that lie apart, a run fails on the settings exactly where the
   // check of the settings alone fails, with the same message; only the layout
   // check needs the bytes of progs.dat.
-  if (complete && slots_disjoint(found)) {
+  const bool apart = complete && slots_disjoint(found);
+  if (apart) {
     Error checked = check_settings(settings, alone, alone_table);
     std::string_view expected = failure.text == kLayoutMessage ? "" : failure.text;
     if (checked.text != expected) broken("the check of the settings alone disagrees with the run");
   }
   if (!completed) return;
+  if (!apart) broken("a run completed on a file whose slots overlap");
 
   SlotTable again;
   locate_slots(first, again);
@@ -212,29 +216,24 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
     if (!marker_in_place(first, slot, found.slots[slot])) broken("a marker was overwritten");
   unsigned char stored = first.bytes[found.slots[kCount].offset];
   if (stored < '3' || stored > '5') broken("the line-count slot holds no count of 3 to 5");
-  if (slots_disjoint(found)) check_rows(first, found);
+  check_rows(first, found);
 
   // Every write of a run ends in a zero inside its slot, the count stored last
   // aside, so a run reads only bytes it wrote itself: a second run repeats the
-  // first one's writes, also where slots overlap, and must give the same bytes.
+  // first one's writes and must give the same bytes.
   second = first;
   if (!run(second, text, size)) broken("a second run over the result failed");
   if (std::memcmp(second.bytes, first.bytes, sizeof first.bytes) != 0)
     broken("a second run over the result gave other bytes");
 
   // The settings read back from the result (varnel-slots --settings), run over
-  // it, change no slot's value; a file whose slots and markers lie apart always
-  // reads back.
-  if (!write_settings(first, found, written)) {
-    if (slots_disjoint(found, true)) broken("a completed run's file does not read back");
-    return;
-  }
+  // it, change no slot's value; a completed run's file always reads back.
+  if (!write_settings(first, found, written)) broken("a completed run's file does not read back");
   read_back = first;
   load_settings(settings, reinterpret_cast<const unsigned char*>(written.text), written.length);
   if (fill_slots(settings, found, read_back)) broken("the settings read back fail on their file");
   for (const Slot& slot : found.slots)
-    if (slot_length(read_back, slot) != slot_length(first, slot) ||
-        std::memcmp(read_back.bytes + slot.offset, first.bytes + slot.offset,
-                    slot_length(first, slot)) != 0)
+    if (text_at(read_back.bytes, slot.offset, slot.capacity) !=
+        text_at(first.bytes, slot.offset, slot.capacity))
       broken("the settings read back change a slot's value");
 }

@@ -96,7 +96,7 @@ Progs sample_progs() {
   return progs;
 }
 
-std::string text_at(const Bytes& bytes, std::size_t offset, std::size_t holds) {
+std::string text_at(std::span<const unsigned char> bytes, std::size_t offset, std::size_t holds) {
   std::string text;
   for (std::size_t i = offset; i <= offset + holds && i < bytes.size() && bytes[i] != 0; ++i)
     text += static_cast<char>(bytes[i]);

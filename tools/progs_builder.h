@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,8 @@ void lay_stock_texts(Progs& progs);
 /// looked at, with every slot holding its stock text.
 Progs sample_progs();
 
-/// The zero-terminated text at `offset`, at most `holds` + 1 bytes looked at.
-std::string text_at(const Bytes& bytes, std::size_t offset, std::size_t holds);
+/// The text of the slot that begins at `offset` and holds `holds`
+/// characters: its bytes up to its first zero, or all its `holds` + 1 bytes
+/// when none of them is zero. Bytes past the image read as zeros. The one
+/// reader of a slot's text on the tests' side.
+std::string text_at(std::span<const unsigned char> bytes, std::size_t offset, std::size_t holds);

@@ -111,7 +111,8 @@ TEST(Check, SettingsFilesWhereverTheyLie) {
        .out = "userdefs.cfg: OK\n"},
       {.name = "CR LF line ends",
        .args = {"--check"},
-       .settings = "// maps\r\nUSER_MAP1 = \"dm1\";\r\n\r\nUSER_MOTD1_1 = \"Hi\";\r\n",
+       .settings = "// maps\r\nUSER_MAP1 = \"dm1\";\r\n\r\nUSER_MOTD1_1 = \"Hi\";\r\n"
+                   "NUM_USER_MOTD_LINES = \"1\";\r\n",
        .out = "userdefs.cfg: OK\n"},
       {.name = "more than 16384 bytes",
        .args = {"--check"},
@@ -212,57 +213,130 @@ namespace {
 
 // The warnings of a check, in their order, on standard error: the length of
 // the file first, also before an error; the others only when the check
-// passes, before "FILE: OK". A run and a dry run of the same file warn of
-// nothing.
+// passes, before "FILE: OK": each place in the text in text order (for one
+// statement: set again, a zero byte in its value, a line the count leaves
+// out), the zero byte where the settings end, a text that sets nothing. The
+// same on standard input. A run, a dry run and varnel-slots on the same file
+// warn of nothing.
 TEST(Check, WarnsOfWhatARunDoesQuietly) {
-  const std::string statement = "USER_MAP1 = \"dm1\";\n";
+  using std::string_literals::operator""s;  // texts with zero bytes inside
   auto sized = [](std::string text, std::size_t size) {
     text.resize(size, ' ');
     return text;
   };
-  const std::string longer =
-      "Warning: userdefs.cfg is longer than 16383 bytes; the rest is not read\n";
-  const std::string cr_only =
-      "Warning: userdefs.cfg has no line feeds, only carriage returns: a comment runs to the end "
-      "of the file\n";
-  const std::string none =
-      "Warning: userdefs.cfg sets no variable; a run gives every slot its default\n";
+  // `size` bytes whose last byte is the ";" of the last statement, on line 2.
+  auto ending = [](std::size_t size) {
+    const std::string last = "USER_MAP2 = \"x\";";
+    std::string text = "USER_MAP1 = \"dm1\";\n";
+    return text + std::string(size - text.size() - last.size(), ' ') + last;
+  };
+  // What the check says of userdefs.cfg; on standard input it names that instead.
+  auto warning = [](const std::string& text) { return "Warning: userdefs.cfg " + text + "\n"; };
+  const std::string longer = warning("is longer than 16383 bytes; the rest is not read");
+  const std::string none = warning("sets no variable; a run gives every slot its default");
+  auto comment = [&](int line) {
+    return warning("has a comment at line " + std::to_string(line) +
+                   " that runs on past a carriage return; what follows it up to the next line "
+                   "feed is not read");
+  };
+  auto zero_end = [&](int line) {
+    return warning("has a zero byte at line " + std::to_string(line) +
+                   "; nothing behind it is read");
+  };
+  auto zero_value = [&](const std::string& variable, int line) {
+    return warning("sets " + variable + " at line " + std::to_string(line) +
+                   " to a value with a zero byte; the server reads only what comes before it");
+  };
+  auto left_out = [&](const std::string& variable, int line, char count) {
+    return warning("sets " + variable + " at line " + std::to_string(line) +
+                   ", but NUM_USER_MOTD_LINES is \"" + count + "\": a run leaves that line out");
+  };
+  auto again = [&](const std::string& variable, int line) {
+    return warning("sets " + variable + " again at line " + std::to_string(line));
+  };
   const struct {
     const char* name;
     std::string settings;
     int status;
     std::string err;
   } cases[] = {
-      {"16383 bytes are read whole", sized(statement, 16383), 0, ""},
-      {"16384 bytes", sized(statement, 16384), 0, longer},
-      {"17 KB, its last statements never read", sized(statement, 17000) + "USER_MAP2 = \"x\";", 0,
-       longer},
+      // The length of the text.
+      {"16383 bytes are read whole, to the \";\" of the last statement", ending(16383), 0, ""},
+      {"16384 bytes: the last, the \";\" of the last statement, is not read", ending(16384), 1,
+       longer + "Error: Expected ';' at line 2\n"},
+      {"17 KB, its last statements never read",
+       sized("USER_MAP1 = \"dm1\";\n", 17000) + "USER_MAP2 = \"x\";", 0, longer},
       {"the length first, also before an error", sized("USER_MAP1 = \"dm1\" ;", 16384), 1,
        longer + "Error: Expected ';' at line 1\n"},
-      {"carriage returns and no line feed: the comment swallows the statements",
-       "// maps\rUSER_MAP1 = \"dm1\";\rUSER_MAP2 = \"dm2\";\r", 0, cr_only + none},
-      {"carriage returns and line feeds", "// maps\r\nUSER_MAP1 = \"dm1\";\r\n", 0, ""},
-      {"a line feed behind a zero byte still counts", std::string("USER_MAP1 = \"dm1\";\r\0\n", 21),
-       0, ""},
+      // Comments that run on past a carriage return.
+      {"a comment that hides a statement behind a carriage return",
+       "// maps\rUSER_MAP1 = \"dm1\";\nUSER_MAP2 = \"dm2\";\n", 0, comment(1)},
+      {"carriage returns alone: the first comment swallows every statement",
+       "// maps\rUSER_MAP1 = \"dm1\";\rUSER_MAP2 = \"dm2\";\r", 0, comment(1) + none},
+      {"each such comment, on its own line",
+       "USER_MAP1 = \"dm1\";\n// a\r\n// b\r c\n\n// d\r\t\r\te\n", 0, comment(3) + comment(5)},
+      {"carriage returns that hide nothing: a statement's, CR LF, blanks behind",
+       "USER_MAP1 = \"dm1\";\r// maps\r\nUSER_MAP2 = \"dm2\";\r\n// end\r \t\r\n", 0, ""},
+      // Zero bytes: where the settings end, and inside a value.
+      {"statements behind a zero byte", "USER_MAP1 = \"a\";\n\0USER_MAP2 = \"b\";\n"s, 0,
+       zero_end(2)},
+      {"a zero byte inside a comment", "USER_MAP1 = \"a\";\n// note\0USER_MAP2 = \"b\";\n"s, 0,
+       zero_end(2)},
+      {"a zero byte at a comment's carriage return", "USER_MAP1 = \"a\";\n// x\r\0USER_MAP2"s, 0,
+       zero_end(2)},
+      {"only blanks and zero bytes behind a zero byte", "USER_MAP1 = \"dm1\";\r\0\n\0 \t\0"s, 0,
+       ""},
+      {"a zero byte before any statement", "\n\0USER_MAP1 = \"a\";"s, 0, zero_end(2) + none},
+      {"a value with a zero byte", "// maps\nUSER_MAP1 = \"d\0m2\";\n"s, 0,
+       zero_value("USER_MAP1", 2)},
+      // Message lines that the line count leaves out.
+      {"a line beyond the count", "NUM_USER_MOTD_LINES = \"2\"; USER_MOTD3_1 = \"welcome\";", 0,
+       left_out("USER_MOTD3_1", 1, '2')},
+      {"with the default count, every line",
+       "USER_MOTD1_1 = \"hi\";\nUSER_MOTD5_6 = \"bye\";\nNUM_USER_MOTD_LINES = \"0\";\n", 0,
+       left_out("USER_MOTD1_1", 1, '0') + left_out("USER_MOTD5_6", 2, '0')},
+      {"the count after the whole text counts",
+       "NUM_USER_MOTD_LINES = \"5\";\nUSER_MOTD4_1 = \"x\";\nUSER_MOTD3_1 = \"y\";\n"
+       "NUM_USER_MOTD_LINES = \"3\";\n",
+       0, left_out("USER_MOTD4_1", 2, '3') + again("NUM_USER_MOTD_LINES", 4)},
+      {"lines within the count, and empty ones beyond it",
+       "USER_MOTD3_1 = \"x\";\nNUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD4_6 = \"\";\n", 0, ""},
+      {"a line that begins with a zero byte is empty to the server",
+       "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD2_1 = \"\0x\";\n"s, 0,
+       zero_value("USER_MOTD2_1", 2)},
+      // Texts that set nothing, and variables set again.
       {"an empty file", "", 0, none},
       {"blanks and comments only", "// nothing set yet\n\n", 0, none},
-      {"a variable set again", "USER_MAP1 = \"a\";\n// later\nUSER_MAP1 = \"b\";\n", 0,
-       "Warning: userdefs.cfg sets USER_MAP1 again at line 3\n"},
       {"each repeat, in text order",
        "USER_MAP1 = \"a\";\nMAX_SUICIDES = \"4\";\nUSER_MAP1 = \"b\";\n\nMAX_SUICIDES\n= \"5\";\n"
        "USER_MAP1 = \"c\";\n",
+       0, again("USER_MAP1", 3) + again("MAX_SUICIDES", 5) + again("USER_MAP1", 7)},
+      // The order of the warnings.
+      {"one statement: set again, then its zero byte, then its line left out",
+       "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD2_1 = \"a\";\nUSER_MOTD2_1 = \"b\0c\";\n"s, 0,
+       left_out("USER_MOTD2_1", 2, '1') + again("USER_MOTD2_1", 3) + zero_value("USER_MOTD2_1", 3) +
+           left_out("USER_MOTD2_1", 3, '1')},
+      {"a comment between a name and its value comes after the statement",
+       "USER_MOTD2_1 // the second row\rhidden\n= \"x\0y\";\n"s, 0,
+       zero_value("USER_MOTD2_1", 1) + left_out("USER_MOTD2_1", 1, '0') + comment(1)},
+      {"every warning, in order",
+       sized("// note\rUSER_MAP1 = \"hidden\";\nUSER_MAP1 = \"a\"; USER_MAP1 = \"b\";\n"
+             "USER_MOTD1_1 = \"c\0\";\n"
+             "\0USER_MAP2 = \"x\";"s,
+             16390),
        0,
-       "Warning: userdefs.cfg sets USER_MAP1 again at line 3\n"
-       "Warning: userdefs.cfg sets MAX_SUICIDES again at line 5\n"
-       "Warning: userdefs.cfg sets USER_MAP1 again at line 7\n"},
-      {"every warning, in order", sized("// note\rUSER_MAP1 = \"a\";\r", 16390), 0,
-       longer + cr_only + none},
+       longer + comment(1) + again("USER_MAP1", 2) + zero_value("USER_MOTD1_1", 3) +
+           left_out("USER_MOTD1_1", 3, '0') + zero_end(4)},
+      {"every warning of a text that sets nothing, in order",
+       "// note\rUSER_MAP1 = \"a\";\n\0USER_MAP2 = \"x\";"s, 0, comment(1) + zero_end(2) + none},
+      // A check that fails warns only of the length.
       {"no warning but the length before an error",
        sized("USER_MAP1 = \"a\";\nUSER_MAP1 = \"b\" ;\n", 16384), 1,
        longer + "Error: Expected ';' at line 2\n"},
       {"none after an error",
-       "USER_MAP1 = \"a\";\nUSER_MAP1 = \"b\";\nNUM_USER_MOTD_LINES = \"9\";", 1,
-       "Error: Bad NUM_USER_MOTD_LINES\n"},
+       "USER_MAP1 = \"a\";\nUSER_MAP1 = \"d\0m\";\n// c\rx\nUSER_MOTD3_1 = \"x\";\n"
+       "NUM_USER_MOTD_LINES = \"9\";\n\0USER_MAP2 = \"x\";"s,
+       1, "Error: Bad NUM_USER_MOTD_LINES\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,11 +350,23 @@ TEST(Check, WarnsOfWhatARunDoesQuietly) {
     combined.args = {"--check"};
     combined.combined = true;
     EXPECT_EQ(game.run_with(combined).out, c.err + (c.status == 0 ? "userdefs.cfg: OK\n" : ""));
+    // The same bytes on standard input.
+    RunOptions piped;
+    piped.args = {"--check", "-"};
+    piped.in_from = game.file("userdefs.cfg");
+    RunResult from_input = game.run_with(piped);
+    std::string err = c.err;
+    for (std::size_t at; (at = err.find("userdefs.cfg")) != std::string::npos;)
+      err.replace(at, 12, "standard input");
+    EXPECT_EQ(from_input.status, c.status) << "standard input";
+    EXPECT_EQ(from_input.out, c.status == 0 ? "standard input: OK\n" : "") << "standard input";
+    EXPECT_EQ(from_input.err, err) << "standard input";
     for (const char* mode : {"-n", ""}) {
       RunResult run = mode[0] == 0 ? game.run() : game.run({mode});
       EXPECT_EQ(run.err.find("Warning"), std::string::npos) << "varnel " << mode;
     }
     EXPECT_EQ(game.slots().err.find("Warning"), std::string::npos);
+    EXPECT_EQ(game.settings_untouched(), "");
   }
 }
 

@@ -72,8 +72,13 @@ void messages_in(const std::filesystem::path& path, std::vector<Message>& messag
         ADD_FAILURE() << where << ": a " << maker.call << "call whose format is no string literal";
         continue;
       }
-      std::size_t end = 0;
-      std::string format = literal_at(text, start, end, where) + maker.added;
+      // A format split over adjacent literals, as clang-format splits a long
+      // one, is one text.
+      std::string format;
+      for (std::size_t end = start; start != std::string::npos && text[start] == '"';
+           start = text.find_first_not_of(" \t\r\n", end))
+        format += literal_at(text, start, end, where);
+      format += maker.added;
       // The parser's own make_error, which each syntax_error call above fills.
       if (format == "%s at line %d") continue;
       if (maker.call == "warn(") format = "Warning: " + format;
@@ -120,6 +125,8 @@ std::vector<std::string> string_readings(const Message& message, int field) {
   const std::string files = "(progs\\.dat|userdefs\\.cfg)";
   if (message.format.rfind("Cannot open %s", 0) == 0) return {files, "/dev/null"};
   if (message.format.rfind("Cannot read %s", 0) == 0) return {files, "standard input"};
+  // The two slots that overlap, by their variables: A and B, or an example's.
+  if (message.format.rfind("The slots of %s and %s overlap", 0) == 0) return {"[A-Z][A-Z0-9_]*"};
   // varnel-slots --settings names the file it read, FILE (file on its page).
   if (message.format.rfind("The slots of %s", 0) == 0) return {"(progs\\.dat|FILE|file)"};
   return {files};

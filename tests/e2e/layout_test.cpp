@@ -43,18 +43,6 @@ Progs letter_in_front(const std::string& variable, char letter) {
   return progs;
 }
 
-// A second marker of `variable` laid inside the message slot of (row,
-// variant), at `index` bytes from its start, where it decides over the slot's
-// first marker.
-Progs marker_inside_message(const std::string& variable, int row, int variant, std::size_t index) {
-  Progs progs = complete_progs();
-  const DocumentedSlot& slot = kDocumentedSlots[slot_of(variable)];
-  std::size_t at = progs.offset_of(motd_variable(row, variant)) + index;
-  lay_bytes(progs.bytes, at, slot.marker);
-  progs.offsets[slot_of(variable)] = at - (slot.holds + 1);
-  return progs;
-}
-
 Progs reverse_order() {
   Progs progs{filler(4096, 7), {}};
   for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
@@ -99,16 +87,6 @@ TEST(Layout, RunsThatWouldDamageTheSlotsAreRefused) {
       // The line is harmless in row 1; moved into row 4 it follows an "s".
       {"message line \"tag\" moved behind an s", letter_in_front("USER_MOTD4_2", 's').bytes,
        "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_2 = \"tag team tonight\";\n", kMarkersMoved},
-      // The server's map 3 marker lies inside row 4 of variant 1, which the
-      // help line fills even when userdefs.cfg sets nothing.
-      {"help line over a map marker inside a message slot",
-       marker_inside_message("USER_MAP3", 4, 1, 20).bytes, "", kMarkersMoved},
-      // The suicides marker in the tail of row 2 of variant 5 survives the
-      // line in row 1, but not its move into row 2 with a line feed.
-      {"line moved over the suicides marker inside a message slot",
-       marker_inside_message("MAX_SUICIDES", 2, 5, 35).bytes,
-       "NUM_USER_MOTD_LINES = \"3\";\nUSER_MOTD1_5 = \"" + std::string(35, 'y') + "\";\n",
-       kMarkersMoved},
   };
   for (const Refused& c : cases) expect_refused(c);
 }
@@ -157,8 +135,6 @@ TEST(Layout, SecondRunRepeatsTheFirstByteForByte) {
   const ServerFile servers[] = {
       {"markers in slot-table order", complete_progs()},
       {"markers in reverse order", reverse_order()},
-      {"suicides marker in the tail of a message slot",
-       marker_inside_message("MAX_SUICIDES", 2, 5, 35)},
   };
   const std::string texts[] = {
       "",

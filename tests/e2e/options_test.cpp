@@ -1,5 +1,6 @@
 // The command lines of both programs: help and the version print and open
-// nothing, anything else unknown fails before the banner, and no such
+// nothing, anything else unknown fails before the banner (a file of
+// varnel-slots whose name begins with "-" is given as ./NAME), and no such
 // command line can change a file.
 #include <gtest/gtest.h>
 
@@ -29,16 +30,19 @@ struct Case {
   int status;
   std::string out;  // "help" stands for the program's help text
   std::string err;
+  const char* file = nullptr;  // an empty file of this name beside progs.dat
+  bool opens = false;          // the case opens that file, and no other
 };
 
 // Runs the case; under the fault library (natively) its log shows that no
-// file was opened.
+// file was opened, or only the case's own file, which nothing writes.
 void check(const Case& c) {
   std::string name = std::string(c.program.name);
   for (const std::string& arg : c.args) name += " '" + arg + "'";
   SCOPED_TRACE(name);
   // A game directory whose files must come out of every case untouched.
   Game game(complete_progs().bytes, "USER_MAP1 = \"dm1\";\n");
+  if (c.file != nullptr) write_file(game.file(c.file), Bytes{});
   RunOptions options;
   options.binary_variable = c.program.variable;
   options.args = c.args;
@@ -56,6 +60,7 @@ void check(const Case& c) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     } else {
       EXPECT_NE(result.out.find("-s, --settings [FILE]"), std::string::npos);
+      EXPECT_NE(result.out.find("./NAME"), std::string::npos) << "how to name a file -x";
     }
   } else {
     EXPECT_EQ(result.out, c.out);
@@ -63,9 +68,16 @@ void check(const Case& c) {
   EXPECT_EQ(result.err, c.err);
   EXPECT_EQ(game.progs_untouched(), "");
   EXPECT_EQ(game.settings_untouched(), "");
+  if (c.file != nullptr) EXPECT_EQ(untouched(game.file(c.file), Bytes{}), "");
   if (logged) {
     EXPECT_TRUE(file_exists(log)) << "the fault library was not loaded";
-    EXPECT_TRUE(read_log(log).empty()) << "a file was opened";
+    const std::vector<Call> calls = read_log(log);
+    if (!c.opens) EXPECT_TRUE(calls.empty()) << "a file was opened";
+    if (c.opens) EXPECT_FALSE(calls.empty()) << c.file << " was not opened";
+    for (const Call& call : calls) {
+      if (c.opens) EXPECT_EQ(call.file, c.file) << call.kind;
+      EXPECT_NE(call.kind, "write") << "a write into " << call.file;
+    }
     std::remove(log.c_str());
   }
 }
@@ -125,6 +137,49 @@ TEST(Options, AnythingElseFailsBeforeTheBanner) {
        1,
        "",
        "Error: Too many arguments\n" + kSlotsUsage},
+  };
+  for (const Case& c : cases) check(c);
+}
+
+// The listing of a file that holds no slot: every variable missing.
+std::string every_slot_missing() {
+  std::string listing;
+  for (const DocumentedSlot& slot : kDocumentedSlots) {
+    std::string line = slot.variable;
+    line.resize(20, ' ');
+    listing += line + "missing\n";
+  }
+  return listing;
+}
+
+// varnel-slots takes a FILE, -s/--settings with a FILE or none, or one of
+// the options that ask about it. How many arguments there are is judged
+// first; then an argument that begins with "-" and is no option is refused
+// before anything is opened, even where a file of that name exists, which
+// ./NAME lists.
+TEST(Options, VarnelSlotsRefusesAnUnknownOptionAndListsAFileNamedAsDotSlash) {
+  const std::string unknown = "Error: Unknown argument ";
+  const std::string too_many = "Error: Too many arguments\n" + kSlotsUsage;
+  const Case cases[] = {
+      {kVarnelSlots, {"-x"}, 1, "", unknown + "-x\n" + kSlotsUsage, "-x"},
+      {kVarnelSlots, {"--check"}, 1, "", unknown + "--check\n" + kSlotsUsage},
+      {kVarnelSlots, {"-n"}, 1, "", unknown + "-n\n" + kSlotsUsage},
+      {kVarnelSlots, {"--HELP"}, 1, "", unknown + "--HELP\n" + kSlotsUsage},
+      {kVarnelSlots, {"-S"}, 1, "", unknown + "-S\n" + kSlotsUsage},
+      {kVarnelSlots,
+       {"--settings=progs.dat"},
+       1,
+       "",
+       unknown + "--settings=progs.dat\n" + kSlotsUsage},
+      {kVarnelSlots, {"--"}, 1, "", unknown + "--\n" + kSlotsUsage},
+      {kVarnelSlots, {"-x", "progs.dat"}, 1, "", too_many, "-x"},
+      {kVarnelSlots, {"--check", "userdefs.cfg"}, 1, "", too_many},
+      {kVarnelSlots, {"-x", "-s"}, 1, "", too_many},
+      {kVarnelSlots, {"-s", "-x", "-y"}, 1, "", too_many, "-x"},
+      {kVarnelSlots, {"./-x"}, 1, every_slot_missing(), kVersionError, "-x", true},
+      {kVarnelSlots, {"-"}, 1, every_slot_missing(), kVersionError, "-", true},
+      {kVarnelSlots, {"--settings", "-x"}, 1, "", kVersionError, "-x", true},
+      {kVarnelSlots, {"-s", "--help"}, 1, "", kVersionError, "--help", true},
   };
   for (const Case& c : cases) check(c);
 }

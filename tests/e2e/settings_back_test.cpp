@@ -208,8 +208,11 @@ TEST(SettingsBack, FilesARunCannotHaveLeft) {
   };
   Bytes missing = good;
   missing[layout.offset_of("USER_MOTD5_6") + 41] = 'X';
-  Bytes overlapping = good;  // a later MAX_SUICIDES marker inside a message slot
-  lay_bytes(overlapping, layout.offset_of("USER_MOTD5_1") + 10, "stag");
+  // A later MAX_SUICIDES marker behind the zero of row 5 of variant 1, whose
+  // "\n" it leaves as it is: its slot, holding "5", is row 5's next two bytes.
+  // Every slot holds a value a run can leave, but two of them share bytes.
+  Bytes overlapping = good;
+  lay_bytes(overlapping, layout.offset_of("USER_MOTD5_1") + 2, std::string("5\0stag", 6));
   const std::vector<Case> cases = {
       {"the server's file, never patched", server_file(), {"-s"}, 1, "", kNotLaidOut},
       {"a slot missing", missing, {"-s"}, 1, "", kVersionError},
@@ -226,14 +229,16 @@ TEST(SettingsBack, FilesARunCannotHaveLeft) {
        1,
        "",
        kNotLaidOut},
+      // The marker text names a slot whose own marker lies further on and
+      // decides: no slot moves, but a run of the map's value would refuse it.
       {"a map holding marker text",
-       with("USER_MAP4", 0, std::string("backstage\0", 10)),
+       with("USER_MAP0", 0, std::string("xmtag43y\0", 9)),
        {"-s"},
        1,
        "",
        kNotLaidOut},
       {"a line holding marker text",
-       with("USER_MOTD3_1", 0, std::string("ntag\n\0", 6)),
+       with("USER_MOTD3_1", 0, std::string("xmtag56y\n\0", 10)),
        {"-s"},
        1,
        "",

@@ -29,8 +29,11 @@ std::size_t cases_per_test() { return runs_under_runner() ? 200 : 800; }
 using Random = std::mt19937;
 using Offsets = std::array<std::size_t, kSlotsDocumented>;
 
+// A number from `low` to `high`, by arithmetic of our own on the generator's
+// output, which the standard fixes for std::mt19937 (the library's
+// distributions it leaves open): a seed gives the same cases everywhere.
 std::size_t pick(Random& random, std::size_t low, std::size_t high) {
-  return std::uniform_int_distribution<std::size_t>(low, high)(random);
+  return low + static_cast<std::size_t>(random() % (high - low + 1));
 }
 
 bool chance(Random& random, int percent) { return pick(random, 1, 100) <= std::size_t(percent); }
@@ -268,10 +271,11 @@ std::string message_fault(const std::string& message, std::size_t lines) {
   return "";
 }
 
-// Runs one game directory and checks every promise; `slots` are the offsets
-// of a builder image's slots, empty when the image was mutated or random.
-void sweep_case(const std::string& name, const Bytes& progs, const std::string& userdefs,
-                const Offsets* slots, Tally& tally) {
+// Runs one game directory, made from the generator seeded with `seed`, and
+// checks every promise; `slots` are the offsets of a builder image's slots,
+// empty when the image was mutated or random.
+void sweep_case(const std::string& name, unsigned seed, const Bytes& progs,
+                const std::string& userdefs, const Offsets* slots, Tally& tally) {
   Game game(progs, userdefs);
   RunResult result = game.run();
   Bytes after = game.progs_now();
@@ -311,7 +315,12 @@ void sweep_case(const std::string& name, const Bytes& progs, const std::string& 
       faults.push_back("failed without \"Error: \" in front of its message");
     else if (std::string fault = message_fault(message, lines_read(userdefs)); !fault.empty())
       faults.push_back(fault);
-    std::string expected_out = kBanner + kReadProgs + (message == kVersionText ? "" : kReadUser);
+    // A file that lacks a slot or whose slots overlap is refused before
+    // userdefs.cfg is read.
+    const bool refused_file =
+        message == kVersionText ||
+        (message.rfind("The slots of ", 0) == 0 && message.ends_with(" overlap in progs.dat\n"));
+    std::string expected_out = kBanner + kReadProgs + (refused_file ? "" : kReadUser);
     if (result.out != expected_out) faults.push_back("failed with other progress output");
     ++tally.messages[message.substr(0, message.find_first_of("0123456789'\"\n"))];
     std::string changes = game.progs_untouched();
@@ -328,7 +337,8 @@ void sweep_case(const std::string& name, const Bytes& progs, const std::string& 
   write_file((kept / "userdefs.cfg").string(), userdefs);
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
-  ADD_FAILURE() << name << ":" << all << "\nstatus " << result.status << ", standard output:\n"
+  ADD_FAILURE() << name << " (std::mt19937 seeded with " << seed << "):" << all << "\nstatus "
+                << result.status << ", standard output:\n"
                 << result.out << "standard error:\n"
                 << result.err << "\n(kept in " << std::filesystem::absolute(kept).string() << ")";
 }
@@ -340,12 +350,13 @@ void sweep(const char* suite, unsigned seed, Make make) {
   Tally tally;
   std::size_t cases = cases_per_test();
   for (std::size_t i = 0; i < cases && tally.broken < 5; ++i) {
-    Random random(seed * 100003u + static_cast<unsigned>(i));
+    const unsigned case_seed = seed * 100003u + static_cast<unsigned>(i);
+    Random random(case_seed);
     Bytes progs;
     std::string userdefs;
     Offsets slots{};
     bool intact = make(random, progs, userdefs, slots);
-    sweep_case(std::string(suite) + "-" + std::to_string(i), progs, userdefs,
+    sweep_case(std::string(suite) + "-" + std::to_string(i), case_seed, progs, userdefs,
                intact ? &slots : nullptr, tally);
   }
   std::printf("%s: %zu directories, %zu completed, %zu failed cleanly\n", suite,

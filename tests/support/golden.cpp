@@ -15,11 +15,6 @@ const std::string kNoLineFeed = "\\ no line feed at the end\n";
 
 std::string golden_root() { return VARNEL_SOURCE_DIR "/tests/golden"; }
 
-std::string slurp(const std::string& path) {
-  Bytes bytes = read_file(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 std::string stream_in(const std::string& section) {
   if (section.size() >= kNoLineFeed.size() + 1 &&
       section.compare(section.size() - kNoLineFeed.size(), kNoLineFeed.size(), kNoLineFeed) == 0)

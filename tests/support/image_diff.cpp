@@ -13,10 +13,6 @@ SlotPlaces places_of(const Progs& progs) {
 
 namespace {
 
-unsigned char byte_at(const Bytes& bytes, std::size_t at) {
-  return at < bytes.size() ? bytes[at] : 0;
-}
-
 void append_shown(std::string& text, unsigned char byte) {
   char escaped[8];
   if (byte == '"' || byte == '\\')
@@ -33,12 +29,12 @@ void append_shown(std::string& text, unsigned char byte) {
 }  // namespace
 
 std::string listed(const Bytes& bytes, std::size_t offset, std::size_t holds) {
-  std::string shown = "\"";
-  std::size_t length = 0;
-  while (length < holds && byte_at(bytes, offset + length) != 0)
-    append_shown(shown, byte_at(bytes, offset + length++));
+  std::string text = text_at(bytes, offset, holds), shown = "\"";
+  const bool unterminated = text.size() > holds;  // all its bytes, none of them zero
+  if (unterminated) text.pop_back();
+  for (char c : text) append_shown(shown, static_cast<unsigned char>(c));
   shown += '"';
-  if (byte_at(bytes, offset + length) != 0) shown += " unterminated";
+  if (unterminated) shown += " unterminated";
   return shown;
 }
 

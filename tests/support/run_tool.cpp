@@ -79,6 +79,11 @@ Bytes read_file(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::string slurp(const std::string& path) {
+  Bytes bytes = read_file(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
 bool file_exists(const std::string& path) { return std::filesystem::exists(path); }
 
 std::string tool_from_env(const char* name) {
@@ -215,11 +220,6 @@ std::vector<std::string> split_words(const std::string& text) {
   std::vector<std::string> words;
   for (std::string word; in >> word;) words.push_back(word);
   return words;
-}
-
-std::string slurp(const std::string& path) {
-  Bytes bytes = read_file(path);
-  return std::string(bytes.begin(), bytes.end());
 }
 
 // A Windows program writes its console streams in text mode, every line feed

@@ -21,6 +21,8 @@ struct TempDir {
 void write_file(const std::string& path, const Bytes& bytes);
 void write_file(const std::string& path, const std::string& text);
 Bytes read_file(const std::string& path);
+/// The same bytes as a string.
+std::string slurp(const std::string& path);
 
 /// "" when the file at `path` holds `bytes` and nothing has written into it
 /// since write_file made it; else what changed.

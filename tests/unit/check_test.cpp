@@ -282,12 +282,8 @@ namespace {
 // What the game reads from each slot: its bytes up to its zero.
 std::vector<std::string> slot_values(const ProgramImage& patched, const SlotTable& where) {
   std::vector<std::string> values;
-  for (const Slot& slot : where.slots) {
-    std::string value;
-    for (std::size_t i = 0; i <= slot.capacity && patched.bytes[slot.offset + i] != 0; ++i)
-      value += static_cast<char>(patched.bytes[slot.offset + i]);
-    values.push_back(value);
-  }
+  for (const Slot& slot : where.slots)
+    values.push_back(text_at(patched.bytes, slot.offset, slot.capacity));
   return values;
 }
 

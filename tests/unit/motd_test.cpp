@@ -43,12 +43,8 @@ void set(const Slot& slot, const std::string& text) {
 // The slot's bytes up to and including its first zero, or all of them when
 // none is zero, so that a missing terminator shows.
 std::string bytes_of(const Slot& slot) {
-  std::string text;
-  for (std::size_t i = 0; i <= slot.capacity; ++i) {
-    text += static_cast<char>(image.bytes[slot.offset + i]);
-    if (image.bytes[slot.offset + i] == 0) break;
-  }
-  return text;
+  std::string text = text_at(image.bytes, slot.offset, slot.capacity);
+  return text.size() > slot.capacity ? text : text + '\0';
 }
 
 std::string zero_terminated(const std::string& text) { return text + std::string(1, '\0'); }
@@ -135,16 +131,8 @@ TEST(ArrangeMotd, FinalLayoutOfEveryVariantForEachCount) {
 TEST(ArrangeMotd, HelpLinesWhenNoMessageVariableIsSet) {
   prepare();
   ASSERT_EQ(arranged(), "");
-  const std::string expected[6] = {
-      "type \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\n",
-      "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
-      "\x0Etype HELP-SERVER in console for help\x0E\n",
-      "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
-      "\x0Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x0E\n",
-      "\x8Etype \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help\x8E\n",
-  };
   for (int v = 1; v <= 6; ++v) {
-    EXPECT_EQ(bytes_of(row(4, v)), zero_terminated(expected[v - 1])) << "variant " << v;
+    EXPECT_EQ(bytes_of(row(4, v)), zero_terminated(kHelpLines[v - 1] + "\n")) << "variant " << v;
     // Emptying writes the zero alone: the help line stays behind it in row 1.
     const Slot& first = row(1, v);
     EXPECT_EQ(std::string(image.bytes + first.offset,

@@ -1,0 +1,125 @@
+// A progs.dat whose slots overlap, through the real binary: a value written
+// into one slot would land in another, so a run and a dry run refuse the file
+// right after reading it, before userdefs.cfg is opened, and name the pair;
+// slots that only touch are filled as any others.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game_dir.h"
+#include "progs_builder.h"
+#include "run_tool.h"
+#include "tool_messages.h"
+
+namespace {
+
+// Where a slot of the documented list begins in a spaced file: 60 bytes a
+// slot, in the documented order, so that each lies apart from the next.
+std::size_t spot(const std::string& variable) { return 60 + 60 * slot_of(variable); }
+
+// A file of 4096 filler bytes with every slot at its spot, but for the ones
+// moved, which begin where given (their markers laid last), and the ones
+// left out, which it lacks.
+Progs spaced(const std::vector<std::pair<std::string, std::size_t>>& moved,
+             const std::vector<std::string>& left_out = {}) {
+  Progs progs{filler(4096, 3), {}};
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) progs.offsets[slot] = 60 + 60 * slot;
+  for (const auto& [variable, offset] : moved) progs.offsets[slot_of(variable)] = offset;
+  auto laid_last = [&moved](std::size_t slot) {
+    for (const auto& move : moved)
+      if (slot_of(move.first) == slot) return true;
+    return false;
+  };
+  for (bool last : {false, true})
+    for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
+      bool out = false;
+      for (const std::string& variable : left_out) out = out || slot_of(variable) == slot;
+      if (!out && laid_last(slot) == last) lay_marker(progs.bytes, slot, progs.offsets[slot]);
+    }
+  return progs;
+}
+
+const std::string kSettings = "USER_MAP4 = \"dm5\";\nUSER_MAP5 = \"abcdefghijkl\";\n";
+
+std::string overlap(const std::string& a, const std::string& b) {
+  return "Error: The slots of " + a + " and " + b + " overlap in progs.dat\n";
+}
+
+TEST(Overlap, AFileWhoseSlotsShareAByteIsRefusedBeforeItsSettings) {
+  const struct {
+    const char* name;
+    Progs progs;
+    std::optional<std::string> settings = kSettings;
+    std::string err;
+    std::string out = kBanner + kReadProgs;
+  } cases[] = {
+      // USER_MAP5's 16 bytes run 8 bytes into USER_MAP4's, its marker inside
+      // them: the value of map 5 would leave map 4 holding "ijkl".
+      {"a map's slot running into another's", spaced({{"USER_MAP5", spot("USER_MAP4") - 8}}),
+       kSettings, overlap("USER_MAP4", "USER_MAP5")},
+      {"a map marker inside a message slot", spaced({{"USER_MAP3", spot("USER_MOTD4_1") + 4}}),
+       kSettings, overlap("USER_MAP3", "USER_MOTD4_1")},
+      {"a \"stag\" inside a map slot", spaced({{"MAX_SUICIDES", spot("USER_MAP7") + 5}}), kSettings,
+       overlap("MAX_SUICIDES", "USER_MAP7")},
+      {"two message slots sharing bytes", spaced({{"USER_MOTD2_3", spot("USER_MOTD2_2") + 30}}),
+       kSettings, overlap("USER_MOTD2_2", "USER_MOTD2_3")},
+      // The slots' own bytes lie apart; map 8's slot covers the last three
+      // bytes of map 6's marker.
+      {"a marker covered by another slot", spaced({{"USER_MAP8", spot("USER_MAP6") + 18}}),
+       kSettings, overlap("USER_MAP6", "USER_MAP8")},
+      // Map 1 and map 2 overlap high in the file, rows 5_1 and 5_2 lower down:
+      // the pair that comes first in the list of variables is named.
+      {"two pairs: the first in the list of variables, wherever it lies",
+       spaced(
+           {{"USER_MOTD5_2", spot("USER_MOTD5_1") + 20}, {"USER_MAP1", 3200}, {"USER_MAP2", 3210}}),
+       kSettings, overlap("USER_MAP1", "USER_MAP2")},
+      // Map 2 overlaps row 2_1, whose marker lies inside it lower in the file,
+      // and map 9, higher up: map 9 comes first in the list of variables.
+      {"the second slot named: the first in the list that overlaps the first",
+       spaced(
+           {{"USER_MOTD2_1", spot("USER_MAP2") + 2 - 41}, {"USER_MAP9", spot("USER_MAP2") + 10}}),
+       kSettings, overlap("USER_MAP2", "USER_MAP9")},
+      {"no userdefs.cfg beside it", spaced({{"USER_MAP5", spot("USER_MAP4") - 8}}), std::nullopt,
+       overlap("USER_MAP4", "USER_MAP5")},
+      {"a slot missing as well: the version message first",
+       spaced({{"USER_MAP5", spot("USER_MAP4") - 8}}, {"USER_MOTD5_6"}), kSettings, kVersionError},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"--dry-run"}}) {
+      SCOPED_TRACE(std::string(c.name) + (args.empty() ? "" : ", a dry run"));
+      Game game(c.progs.bytes, c.settings);
+      RunResult result = game.run(args);
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.out, c.out);
+      EXPECT_EQ(result.err, c.err);
+      EXPECT_EQ(game.progs_untouched(), "");
+      if (c.settings) {
+        EXPECT_EQ(game.settings_untouched(), "");
+      }
+    }
+  }
+}
+
+// Slots that touch, a marker's last byte right in front of the next slot,
+// share no byte: the run fills them as it fills slots far apart.
+TEST(Overlap, SlotsThatOnlyTouchAreFilled) {
+  const Progs progs = spaced(
+      {{"USER_MAP5", spot("USER_MAP4") + 16 + 5}, {"MAX_SUICIDES", spot("USER_MOTD3_3") - 2 - 4}});
+  Game game(progs.bytes, kSettings + "MAX_SUICIDES = \"7\";\n");
+  RunResult result = game.run();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  EXPECT_EQ(result.err, "");
+  const Bytes after = game.progs_now();
+  EXPECT_EQ(text_at(after, progs.offset_of("USER_MAP4"), 15), "dm5");
+  EXPECT_EQ(text_at(after, progs.offset_of("USER_MAP5"), 15), "abcdefghijkl");
+  EXPECT_EQ(text_at(after, progs.offset_of("MAX_SUICIDES"), 1), "7");
+  EXPECT_EQ(std::string(after.begin() + spot("USER_MAP4") + 16,
+                        after.begin() + spot("USER_MAP4") + 16 + 5),
+            "ltag4");
+}
+
+}  // namespace

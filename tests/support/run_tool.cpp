@@ -298,9 +298,8 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
   // An instrumented program writes its counts under the limit too; the
   // library lifts it for them alone (tests/support/gcov_size_limit.c).
   if (options.file_size_limit >= 0) {
-    auto preload = std::find_if(env_storage.begin(), env_storage.end(), [&](const auto& entry) {
-      return name_of(entry) == "LD_PRELOAD";
-    });
+    auto preload = std::find_if(env_storage.begin(), env_storage.end(),
+                                [&](const auto& entry) { return name_of(entry) == "LD_PRELOAD"; });
     if (preload == env_storage.end())
       env_storage.push_back("LD_PRELOAD=" VARNEL_COVERAGE_SIZE_LIMIT);
     else

@@ -1,7 +1,8 @@
 # The coverage workflow's steps before and after its run of the tests, each a
 # test of its own (coverage.reset, coverage.report):
 #   cmake -DSTEP=reset -DBUILD=... -DRUNS=... -P coverage.cmake
-#     removes the counts of earlier runs, so that the report is of this one;
+#     removes the counts of earlier runs, so that the report is of this one
+#     (and, in the build, those beside the objects it compiles anew);
 #   cmake -DSTEP=report -DSOURCE=... -DBUILD=... -DRUNS=... -DGCOVR=... -DGCOV=...
 #         -DJOBS=... -P coverage.cmake
 #     prints the lines and the branches of core/ and cli/ that the tests ran,

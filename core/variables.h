@@ -55,7 +55,9 @@ constexpr std::size_t index_of(const char* name) {
     while (known[i] != 0 && known[i] == name[i]) ++i;
     if (known[i] == name[i]) return slot;
   }
-  return kNoSlot;
+  // The tool asks only for names of the list; the names in a settings text
+  // are looked up by variable_at, never here, so no run gets this far.
+  return kNoSlot;  // GCOVR_EXCL_LINE
 }
 
 inline constexpr std::size_t kSuicidesIndex = index_of("MAX_SUICIDES");

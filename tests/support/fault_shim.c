@@ -21,7 +21,8 @@
 // writes, repositionings and closes come in the same sizes and order as
 // without this library; reads come a buffer at a time, so that a long read
 // is several calls, each of which can fail. Standard output is touched only
-// by VARNEL_FAULT_OUTPUT, standard error never.
+// by VARNEL_FAULT_OUTPUT, standard error never, nor the .gcda files of a
+// coverage build.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -121,17 +122,28 @@ static int file_close(void* cookie) {
   return status;
 }
 
+// In a coverage build, gcov's run-time library opens a .gcda file in the same
+// way for each object of the program as it exits, to add the run's counts:
+// those files are none of the tool's, so they are neither counted nor failed,
+// and the calls logged are the tool's alone.
+static int is_gcov_data(const char* name) {
+  size_t length = strlen(name);
+  return length > 5 && strcmp(name + length - 5, ".gcda") == 0;
+}
+
+static FILE* library_fdopen(int fd, const char* mode) {
+  FILE* (*next)(int, const char*);
+  void* found = dlsym(RTLD_NEXT, "fdopen");
+  if (found == NULL) abort();
+  memcpy(&next, &found, sizeof next);
+  return next(fd, mode);
+}
+
 // The tool opens each file it reads as a descriptor and makes it a stream,
 // "rb" or "r+b"; anything else goes to the C library's own fdopen. A struck
 // open makes no stream, and the tool closes the descriptor.
 FILE* fdopen(int fd, const char* mode) {
-  if (mode[0] != 'r' || opened == kFiles) {
-    FILE* (*next)(int, const char*);
-    void* found = dlsym(RTLD_NEXT, "fdopen");
-    if (found == NULL) abort();
-    memcpy(&next, &found, sizeof next);
-    return next(fd, mode);
-  }
+  if (mode[0] != 'r' || opened == kFiles) return library_fdopen(fd, mode);
   static char paths[kFiles][4096];
   char link[64];
   snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -139,6 +151,7 @@ FILE* fdopen(int fd, const char* mode) {
   paths[opened][length > 0 ? length : 0] = 0;
   const char* slash = strrchr(paths[opened], '/');
   const char* name = slash != NULL ? slash + 1 : paths[opened];
+  if (is_gcov_data(name)) return library_fdopen(fd, mode);
   if (strikes("open", name)) {
     logged(0);
     errno = EACCES;

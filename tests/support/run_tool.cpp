@@ -233,6 +233,21 @@ std::string as_written(const std::string& console) {
   return text;
 }
 
+#ifdef VARNEL_COVERAGE_RUNS
+// The counts of an instrumented program that ran as another user, written
+// below `prefix` (GCOV_PREFIX): that user cannot write the build's own .gcda
+// files, nor perhaps reach them. They are kept in a directory of their own
+// in the build tree, one per run, which the coverage report reads with the
+// rest.
+void keep_counts(const std::filesystem::path& prefix) {
+  if (!std::filesystem::exists(prefix)) return;
+  std::filesystem::create_directories(VARNEL_COVERAGE_RUNS);
+  std::string kept = (std::filesystem::path(VARNEL_COVERAGE_RUNS) / "run-XXXXXX").string();
+  if (mkdtemp(kept.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  std::filesystem::copy(prefix, kept, std::filesystem::copy_options::recursive);
+}
+#endif
+
 }  // namespace
 
 RunResult run_varnel(const std::string& dir, const RunOptions& options) {
@@ -279,6 +294,29 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
     if (!replaced) env_storage.push_back(*entry);
   }
   for (const std::string& entry : options.environment) env_storage.push_back(entry);
+#ifdef VARNEL_COVERAGE_SIZE_LIMIT
+  // An instrumented program writes its counts under the limit too; the
+  // library lifts it for them alone (tests/support/gcov_size_limit.c).
+  if (options.file_size_limit >= 0) {
+    auto preload = std::find_if(env_storage.begin(), env_storage.end(),
+                                [&](const auto& entry) { return name_of(entry) == "LD_PRELOAD"; });
+    if (preload == env_storage.end())
+      env_storage.push_back("LD_PRELOAD=" VARNEL_COVERAGE_SIZE_LIMIT);
+    else
+      *preload += ":" VARNEL_COVERAGE_SIZE_LIMIT;
+  }
+#endif
+#ifdef VARNEL_COVERAGE_RUNS
+  // Another user writes the counts of an instrumented program below a
+  // directory of the run's own, at the paths of the build's .gcda files.
+  const std::string gcov_prefix = streams.file("gcov");
+  if (drop_root) {
+    std::erase_if(env_storage, [&](const std::string& entry) {
+      return name_of(entry) == "GCOV_PREFIX" || name_of(entry) == "GCOV_PREFIX_STRIP";
+    });
+    env_storage.push_back("GCOV_PREFIX=" + gcov_prefix);
+  }
+#endif
   if (drop_root)
     for (std::string& entry : env_storage)
       for (std::string name : {"LD_PRELOAD", "VARNEL_PRELOAD"})
@@ -315,6 +353,9 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
   }
   int wait_status = 0;
   if (waitpid(pid, &wait_status, 0) != pid) throw std::runtime_error("waitpid failed");
+#ifdef VARNEL_COVERAGE_RUNS
+  if (drop_root) keep_counts(gcov_prefix);
+#endif
   RunResult result;
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
   result.out = options.out_to.empty() ? slurp(out_path) : "";

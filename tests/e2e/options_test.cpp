@@ -68,14 +68,21 @@ void check(const Case& c) {
   EXPECT_EQ(result.err, c.err);
   EXPECT_EQ(game.progs_untouched(), "");
   EXPECT_EQ(game.settings_untouched(), "");
-  if (c.file != nullptr) EXPECT_EQ(untouched(game.file(c.file), Bytes{}), "");
+  if (c.file != nullptr) {
+    EXPECT_EQ(untouched(game.file(c.file), Bytes{}), "");
+  }
   if (logged) {
     EXPECT_TRUE(file_exists(log)) << "the fault library was not loaded";
     const std::vector<Call> calls = read_log(log);
-    if (!c.opens) EXPECT_TRUE(calls.empty()) << "a file was opened";
-    if (c.opens) EXPECT_FALSE(calls.empty()) << c.file << " was not opened";
+    if (c.opens) {
+      EXPECT_FALSE(calls.empty()) << c.file << " was not opened";
+    } else {
+      EXPECT_TRUE(calls.empty()) << "a file was opened";
+    }
     for (const Call& call : calls) {
-      if (c.opens) EXPECT_EQ(call.file, c.file) << call.kind;
+      if (c.opens) {
+        EXPECT_EQ(call.file, c.file) << call.kind;
+      }
       EXPECT_NE(call.kind, "write") << "a write into " << call.file;
     }
     std::remove(log.c_str());
@@ -192,6 +199,41 @@ TEST(Options, VarnelSlotsRefusesAnUnknownOptionAndListsAFileNamedAsDotSlash) {
       {kVarnelSlots, {"-s", "--help"}, 1, "", kVersionError, "--help", true},
   };
   for (const Case& c : cases) check(c);
+}
+
+// An argument longer than any message can hold (5000 bytes: more than a path
+// may be) still gives its error, cut short and ending in "...", with status 1
+// and nothing written; the text up to the cut is the message's own.
+TEST(Options, AnArgumentTooLongForItsMessageIsCutShort) {
+  const std::string name(5000, 'x'), option = "-" + name;
+  struct Long {
+    const Program& program;
+    std::vector<std::string> args;
+    std::string begins;
+  };
+  const Long cases[] = {
+      {kVarnel, {option}, "Error: Unknown argument " + option.substr(0, 2000)},
+      {kVarnel, {"--check", name}, "Error: Cannot open " + name.substr(0, 2000)},
+      {kVarnelSlots, {option}, "Error: Unknown argument " + option.substr(0, 2000)},
+      {kVarnelSlots, {name}, "Error: Cannot open " + name.substr(0, 2000)},
+  };
+  for (const Long& c : cases) {
+    SCOPED_TRACE(std::string(c.program.name) + " " + c.args[0].substr(0, 12) + "...");
+    Game game(complete_progs().bytes, "USER_MAP1 = \"dm1\";\n");
+    RunOptions options;
+    options.binary_variable = c.program.variable;
+    options.args = c.args;
+    RunResult result = game.run_with(options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.substr(0, c.begins.size()), c.begins);
+    ASSERT_GE(result.err.size(), 4u);
+    EXPECT_EQ(result.err.substr(result.err.size() - 4), "...\n");
+    EXPECT_LT(result.err.size(), 5000u) << "not cut short";
+    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "a line of its own";
+    EXPECT_EQ(game.progs_untouched(), "");
+    EXPECT_EQ(game.settings_untouched(), "");
+  }
 }
 
 }  // namespace

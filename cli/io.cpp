@@ -31,13 +31,15 @@ bool guard_surroundings() {
   // Past the limit a write fails, as a full disk makes it fail, and the run
   // says so; the signal would end it in the middle of progs.dat.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The null device opens as the lowest closed standard descriptor, since
+  // those below it are open, and stands in for the others too; it is never
+  // a descriptor beyond 2 that would need closing.
   int null = -1;
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     if (null < 0) null = open("/dev/null", O_RDWR);
     if (null < 0 || (null != fd && dup2(null, fd) != fd)) return false;
   }
-  if (null > 2) close(null);
 #endif
   // The Windows C runtime keeps descriptors 0 to 2 for the standard streams
   // even when a stream has no handle, so no file it opens can stand in for one.

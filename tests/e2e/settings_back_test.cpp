@@ -72,10 +72,14 @@ void check(const std::vector<Case>& cases) {
 
 TEST(SettingsBack, EachStoredCountAndItsLayouts) {
   const std::string help1 = kHelpLines[0];
-  std::string all_help, five_help;
+  std::string all_help, five_help, one_changed;
   for (int v = 1; v <= 6; ++v) {
     all_help += motd_variable(1, v) + " = \"" + kHelpLines[v - 1] + "\";\n";
     if (v != 3) five_help += motd_variable(1, v) + " = \"" + kHelpLines[v - 1] + "\";\n";
+    // Variant 1's help line with its last character changed, its length kept.
+    std::string line = kHelpLines[v - 1];
+    if (v == 1) line.back() = line.back() == '#' ? '%' : '#';
+    one_changed += motd_variable(1, v) + " = \"" + line + "\";\n";
   }
   const std::vector<Case> cases = {
       {"no settings: \"0\", the help lines",
@@ -109,6 +113,12 @@ TEST(SettingsBack, EachStoredCountAndItsLayouts) {
        {"-s"},
        0,
        kHeader + "NUM_USER_MOTD_LINES = \"1\";\n" + five_help,
+       ""},
+      {"the help lines set by hand, one of them a character off: \"1\"",
+       patched("NUM_USER_MOTD_LINES = \"1\";\n" + one_changed),
+       {"-s"},
+       0,
+       kHeader + "NUM_USER_MOTD_LINES = \"1\";\n" + one_changed,
        ""},
       {"\"2\"",
        patched("NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD1_1 = \"first\";\n"
@@ -289,6 +299,12 @@ TEST(SettingsBack, FilesARunCannotHaveLeft) {
        kNotLaidOut},
       {"a row without its line feed",
        with("USER_MOTD4_2", 0, std::string("ab\0", 3)),
+       {"-s"},
+       1,
+       "",
+       kNotLaidOut},
+      {"an empty row where a line belongs",
+       with("USER_MOTD4_2", 0, std::string("\0", 1)),
        {"-s"},
        1,
        "",

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_library.h"
 #include "game_dir.h"
 #include "progs_builder.h"
 #include "run_tool.h"
@@ -90,10 +91,12 @@ TEST(Surroundings, OutputThatCannotBeWrittenFailsTheRun) {
       {"VARNEL_BIN", {"--version"}},
       {"VARNEL_SLOTS_BIN", {}},
       {"VARNEL_SLOTS_BIN", {"--help"}},
+      {"VARNEL_SLOTS_BIN", {"--settings"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]));
-    Game game(complete_progs().bytes, kSettings);
+    // A patched file, so that varnel-slots --settings has settings to print.
+    Game game(after_plain_run(kSettings), kSettings);
     RunOptions options;
     options.binary_variable = c.program;
     options.args = c.args;
@@ -107,4 +110,38 @@ TEST(Surroundings, OutputThatCannotBeWrittenFailsTheRun) {
   }
 }
 
+// Started with standard output closed where no null device can stand in for
+// it (the fault library keeps /dev/null from opening, as a root without /dev
+// would), each program fails before it opens anything else: "Cannot open
+// /dev/null", status 1, the files untouched and never opened.
+TEST(Surroundings, NoNullDeviceForAClosedStreamEndsTheRun) {
+  if (std::string reason = no_fault_library(); !reason.empty()) GTEST_SKIP() << reason;
+  const struct {
+    const char* program;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"VARNEL_BIN", {}},
+      {"VARNEL_BIN", {"--version"}},
+      {"VARNEL_BIN", {"--check"}},
+      {"VARNEL_SLOTS_BIN", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]));
+    Game game(complete_progs().bytes, kSettings);
+    RunOptions options;
+    options.binary_variable = c.program;
+    options.args = c.args;
+    options.closed = {1};
+    const std::string log = game.path() + ".log";
+    options = with_fault(0, log, options);
+    options.environment.push_back("VARNEL_FAULT_NULL=1");
+    RunResult result = game.run_with(options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Error: Cannot open /dev/null\n");
+    EXPECT_EQ(game.progs_untouched(), "");
+    EXPECT_EQ(game.settings_untouched(), "");
+    EXPECT_TRUE(file_exists(log)) << "the fault library was not loaded";
+    EXPECT_TRUE(read_log(log).empty()) << "a file was opened";
+  }
+}
 }  // namespace

@@ -16,6 +16,8 @@
 //   VARNEL_FAULT_OUTPUT=n the n-th flush of standard output writes its
 //                         bytes and reports a failure (EIO), as a device
 //                         that fails behind them would
+//   VARNEL_FAULT_NULL=1   /dev/null cannot be opened (ENOENT), as in a root
+//                         that holds no /dev
 //
 // The streams are buffered as the C library buffers the real file, so that
 // writes, repositionings and closes come in the same sizes and order as
@@ -27,6 +29,7 @@
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -170,6 +173,26 @@ FILE* fdopen(int fd, const char* mode) {
   FILE* stream = fopencookie(file, mode, functions);
   if (stream == NULL || setvbuf(stream, file->buffer, _IOFBF, size) != 0) abort();
   return stream;
+}
+
+// The tool opens /dev/null only to stand in for a closed standard stream.
+int open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if (flags & O_CREAT) {
+    va_list args;
+    va_start(args, flags);
+    mode = (mode_t)va_arg(args, int);
+    va_end(args);
+  }
+  if (getenv("VARNEL_FAULT_NULL") != NULL && strcmp(path, "/dev/null") == 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  int (*next)(const char*, int, ...);
+  void* found = dlsym(RTLD_NEXT, "open");
+  if (found == NULL) abort();
+  memcpy(&next, &found, sizeof next);
+  return next(path, flags, mode);
 }
 
 int fflush(FILE* stream) {

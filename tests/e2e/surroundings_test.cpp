@@ -2,7 +2,10 @@
 // standard streams and standard output that cannot be written. Neither may
 // change progs.dat or userdefs.cfg, or end a run with status 0 when its output
 // was lost. Files that are no regular files are in files_test.cpp.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -144,4 +147,58 @@ TEST(Surroundings, NoNullDeviceForAClosedStreamEndsTheRun) {
     EXPECT_TRUE(read_log(log).empty()) << "a file was opened";
   }
 }
+// A terminal that has gone away (its other end closed, as when a session
+// hangs up): the C library's line buffer drops each line that fails, so the
+// last flush succeeds and only the stream's error tells. The run fails with
+// "Cannot write standard output" before it writes progs.dat.
+TEST(Surroundings, OutputToATerminalThatHasGoneAwayFailsTheRun) {
+  if (runs_under_runner() && !runner_runs_linux()) GTEST_SKIP() << "a Linux terminal";
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  close(master);
+  for (const char* program : {"VARNEL_BIN", "VARNEL_SLOTS_BIN"}) {
+    SCOPED_TRACE(program);
+    Game game(complete_progs().bytes, kSettings);
+    RunOptions options;
+    options.binary_variable = program;
+    options.out_fd = terminal;
+    RunResult result = game.run_with(options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Error: Cannot write standard output\n");
+    EXPECT_EQ(game.progs_untouched(), "");
+    EXPECT_EQ(game.settings_untouched(), "");
+  }
+  close(terminal);
+}
+
+// Standard output and error closed, and only one descriptor free beside
+// standard input: the null device can stand in for output but not for error,
+// and the program ends with status 1 at once, even where it would open no
+// file (--version), rather than run with a standard stream that a file it
+// opens could become.
+TEST(Surroundings, TooFewDescriptorsForClosedStreamsEndTheRun) {
+  if (runs_under_runner()) GTEST_SKIP() << "the emulator needs descriptors of its own";
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's run-time, part of the program, needs descriptors of its own";
+#endif
+  for (const char* program : {"VARNEL_BIN", "VARNEL_SLOTS_BIN"}) {
+    SCOPED_TRACE(program);
+    Game game(complete_progs().bytes, kSettings);
+    RunOptions options;
+    options.binary_variable = program;
+    options.args = {"--version"};
+    options.closed = {1, 2};
+    options.open_files_limit = 2;
+    RunResult result = game.run_with(options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_EQ(game.progs_untouched(), "");
+    EXPECT_EQ(game.settings_untouched(), "");
+  }
+}
+
 }  // namespace

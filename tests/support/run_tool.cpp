@@ -294,16 +294,16 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
     if (!replaced) env_storage.push_back(*entry);
   }
   for (const std::string& entry : options.environment) env_storage.push_back(entry);
-#ifdef VARNEL_COVERAGE_SIZE_LIMIT
-  // An instrumented program writes its counts under the limit too; the
-  // library lifts it for them alone (tests/support/gcov_size_limit.c).
-  if (options.file_size_limit >= 0) {
+#ifdef VARNEL_COVERAGE_LIMITS
+  // An instrumented program writes its counts under the limits too; the
+  // library lifts them for those alone (tests/support/gcov_limits.c).
+  if (options.file_size_limit >= 0 || options.open_files_limit >= 0) {
     auto preload = std::find_if(env_storage.begin(), env_storage.end(),
                                 [&](const auto& entry) { return name_of(entry) == "LD_PRELOAD"; });
     if (preload == env_storage.end())
-      env_storage.push_back("LD_PRELOAD=" VARNEL_COVERAGE_SIZE_LIMIT);
+      env_storage.push_back("LD_PRELOAD=" VARNEL_COVERAGE_LIMITS);
     else
-      *preload += ":" VARNEL_COVERAGE_SIZE_LIMIT;
+      *preload += ":" VARNEL_COVERAGE_LIMITS;
   }
 #endif
 #ifdef VARNEL_COVERAGE_RUNS
@@ -329,8 +329,9 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    int out = options.out_to.empty() ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666)
-                                     : open(options.out_to.c_str(), O_WRONLY);
+    int out = options.out_fd >= 0      ? dup(options.out_fd)
+              : options.out_to.empty() ? open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666)
+                                       : open(options.out_to.c_str(), O_WRONLY);
     int err = options.combined ? out : open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     int in = open(options.in_from.empty() ? "/dev/null" : options.in_from.c_str(), O_RDONLY);
     if (out < 0 || err < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
@@ -348,6 +349,12 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
       limit.rlim_cur = static_cast<rlim_t>(options.file_size_limit);
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
     }
+    if (options.open_files_limit >= 0) {
+      struct rlimit limit;
+      getrlimit(RLIMIT_NOFILE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(options.open_files_limit);
+      if (setrlimit(RLIMIT_NOFILE, &limit) != 0) _exit(125);
+    }
     execvpe(argv[0], argv.data(), envp.data());
     _exit(127);
   }
@@ -358,7 +365,7 @@ RunResult run_varnel(const std::string& dir, const RunOptions& options) {
 #endif
   RunResult result;
   result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  result.out = options.out_to.empty() ? slurp(out_path) : "";
+  result.out = options.out_to.empty() && options.out_fd < 0 ? slurp(out_path) : "";
   result.err = options.combined ? "" : slurp(err_path);
   if (is_windows_program(binary) && !options.console_line_ends) {
     result.out = as_written(result.out);

@@ -37,11 +37,13 @@ struct RunOptions {
   bool unprivileged = false;
   std::vector<std::string> environment;        ///< NAME=value entries; each replaces its namesake
   const char* binary_variable = "VARNEL_BIN";  ///< environment variable naming the program
-  bool console_line_ends = false;  ///< keep the CR LF that a Windows program's console gets
-  std::vector<int> closed;         ///< standard descriptors (0, 1, 2) the program starts without
-  std::string out_to;              ///< a file for standard output instead of `out`, e.g. /dev/full
-  std::string in_from;             ///< a file for standard input instead of /dev/null
-  long long file_size_limit = -1;  ///< the soft limit (RLIMIT_FSIZE) in bytes; -1 leaves it
+  bool console_line_ends = false;   ///< keep the CR LF that a Windows program's console gets
+  std::vector<int> closed;          ///< standard descriptors (0, 1, 2) the program starts without
+  std::string out_to;               ///< a file for standard output instead of `out`, e.g. /dev/full
+  int out_fd = -1;                  ///< a descriptor of the test's for standard output instead
+  std::string in_from;              ///< a file for standard input instead of /dev/null
+  long long file_size_limit = -1;   ///< the soft limit (RLIMIT_FSIZE) in bytes; -1 leaves it
+  long long open_files_limit = -1;  ///< the soft limit of descriptors (RLIMIT_NOFILE); -1 leaves it
 };
 
 struct RunResult {

@@ -43,9 +43,11 @@ SlotOverlap overlapping_slots(const SlotTable& table) {
   for (std::size_t slot = 0; slot < kSlotCount; ++slot)
     end[slot] = table.slots[slot].offset + table.slots[slot].capacity + 1 +
                 std::strlen(kVariables[slot].marker);
+  // The first slot that shares a byte with any shares none with a slot before
+  // it, which would have come first: its partner is looked for behind it.
   for (std::size_t a = 0; a < kSlotCount; ++a)
-    for (std::size_t b = 0; b < kSlotCount; ++b)
-      if (b != a && table.slots[a].offset < end[b] && table.slots[b].offset < end[a]) return {a, b};
+    for (std::size_t b = a + 1; b < kSlotCount; ++b)
+      if (table.slots[a].offset < end[b] && table.slots[b].offset < end[a]) return {a, b};
   return {};
 }
 

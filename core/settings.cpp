@@ -47,11 +47,12 @@ void skip_blanks(Parser& p) {
       if (byte == '\n') ++p.line;
       ++p.position;
     } else if (byte == '/' && p.text[p.position + 1] == '/') {
-      bool past_return = false, hidden = false;
-      for (; (byte = p.text[p.position]) != '\n' && byte != 0; ++p.position) {
-        hidden = hidden || (past_return && !is_blank(byte));
-        past_return = past_return || byte == '\r';
-      }
+      while ((byte = p.text[p.position]) != '\n' && byte != 0 && byte != '\r') ++p.position;
+      // From its first carriage return on, the rest of the comment is read
+      // for a byte that is no blank.
+      bool hidden = false;
+      for (; (byte = p.text[p.position]) != '\n' && byte != 0; ++p.position)
+        hidden = hidden || !is_blank(byte);
       if (hidden && p.notes != nullptr)
         p.notes->places[p.notes->count++] = {kNoSlot, p.line, false, false};
     } else {

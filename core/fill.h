@@ -8,9 +8,10 @@
 #include "core/settings.h"
 
 /// Resets the slots of `table`, which must be complete with its slots apart
-/// (check_slots), and stores the settings, lays out the message rows, then checks that every slot
-/// is found where it was. The first error ends it; `image` then holds what the steps before it
-/// stored. What a check needs of the parse is noted in `notes`, when given.
+/// (check_slots), and stores the settings, lays out the message rows, then
+/// checks that every slot is found where it was. The first error ends it;
+/// `image` then holds what the steps before it stored. What a check needs of
+/// the parse is noted in `notes`, when given.
 Error fill_slots(const SettingsText& settings, const SlotTable& table, ProgramImage& image,
                  ParseNotes* notes = nullptr);
 

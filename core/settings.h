@@ -93,9 +93,11 @@ static_assert([] {
 }());
 
 /// Writes the statements of a userdefs.cfg whose run on `image`, whose
-/// `table` must be complete, changes no slot's value: MAX_SUICIDES unless it holds "3",
-/// NUM_USER_MOTD_LINES, the maps that are set and the lines of rows 1 to n that are not empty, in
-/// the order of kVariables, `"` and `\` escaped. False, with `out` empty, when the slots are not
-/// laid out as a run leaves them: two of them (with their markers) overlap, one holds no zero,
-/// MAX_SUICIDES or a map holds a line feed or marker text, or the rows fit no line count.
+/// `table` must be complete, changes no slot's value: MAX_SUICIDES unless it
+/// holds "3", NUM_USER_MOTD_LINES, the maps that are set and the lines of rows
+/// 1 to n that are not empty, in the order of kVariables, `"` and `\` escaped.
+/// False, with `out` empty, when the slots are not laid out as a run leaves
+/// them: two of them (with their markers) overlap, one holds no zero,
+/// MAX_SUICIDES or a map holds a line feed or marker text, or the rows fit no
+/// line count.
 bool write_settings(const ProgramImage& image, const SlotTable& table, SettingsBack& out);

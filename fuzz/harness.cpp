@@ -69,10 +69,14 @@ bool run(ProgramImage& image, const std::uint8_t* text, std::size_t size) {
 
 bool present(const Slot& slot) { return slot.offset != kAbsent; }
 
+// The characters a slot holds, as the documents give them: the located table
+// is what is checked here, so only its offsets are taken from it.
+std::size_t holds(std::size_t slot) { return kDocumentedSlots[slot].holds; }
+
 // The slot's marker, as it stands right behind it.
 bool marker_in_place(const ProgramImage& image, std::size_t slot, const Slot& where) {
   const char* marker = kDocumentedSlots[slot].marker;
-  std::size_t at = where.offset + where.capacity + 1, length = std::strlen(marker);
+  std::size_t at = where.offset + holds(slot) + 1, length = std::strlen(marker);
   return at + length <= image.count && std::memcmp(image.bytes + at, marker, length) == 0;
 }
 
@@ -84,7 +88,7 @@ bool slots_disjoint(const SlotTable& found) {
   for (std::size_t i = 0; i < kSlotCount; ++i) {
     const Slot& slot = found.slots[i];
     std::size_t marker = std::strlen(kDocumentedSlots[i].marker);
-    if (present(slot)) spans[n++] = {slot.offset, slot.offset + slot.capacity + marker};
+    if (present(slot)) spans[n++] = {slot.offset, slot.offset + holds(i) + marker};
   }
   std::sort(spans.begin(), spans.begin() + n);
   for (std::size_t i = 1; i < n; ++i)
@@ -97,8 +101,8 @@ void check_rows(const ProgramImage& image, const SlotTable& found) {
   int used = image.bytes[found.slots[kCount].offset] - '0';
   for (int r = 1; r <= 5; ++r)
     for (int v = 1; v <= 6; ++v) {
-      const Slot& row = found.slots[row_slot(r, v)];
-      const std::string text = text_at(image.bytes, row.offset, row.capacity);
+      const std::size_t row = row_slot(r, v);
+      const std::string text = text_at(image.bytes, found.slots[row].offset, holds(row));
       bool in_use = r > 5 - used;
       if (in_use && (text.empty() || text.back() != '\n'))
         broken("a row in use does not end in a line feed");
@@ -112,9 +116,9 @@ std::string_view first_full_line(const ProgramImage& image, const SlotTable& fou
   int lines = image.bytes[found.slots[kCount].offset] - '0';
   for (int r = 1; r <= lines; ++r)
     for (int v = 1; v <= 6; ++v) {
-      const Slot& line = found.slots[row_slot(r, v)];
-      if (text_at(image.bytes, line.offset, line.capacity).size() >= line.capacity)
-        return kDocumentedSlots[row_slot(r, v)].variable;
+      const std::size_t line = row_slot(r, v);
+      if (text_at(image.bytes, found.slots[line].offset, holds(line)).size() >= holds(line))
+        return kDocumentedSlots[line].variable;
     }
   return "";
 }
@@ -192,7 +196,7 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
     if (!marker_in_place(loaded, slot, where))
       broken("a located slot without its marker behind it");
     if (complete)
-      std::memcpy(outside.bytes + where.offset, loaded.bytes + where.offset, where.capacity + 1);
+      std::memcpy(outside.bytes + where.offset, loaded.bytes + where.offset, holds(slot) + 1);
   }
   if (std::memcmp(outside.bytes, loaded.bytes, sizeof loaded.bytes) != 0)
     broken("a byte outside the slots changed");
@@ -232,8 +236,8 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
   read_back = first;
   load_settings(settings, reinterpret_cast<const unsigned char*>(written.text), written.length);
   if (fill_slots(settings, found, read_back)) broken("the settings read back fail on their file");
-  for (const Slot& slot : found.slots)
-    if (text_at(read_back.bytes, slot.offset, slot.capacity) !=
-        text_at(first.bytes, slot.offset, slot.capacity))
+  for (std::size_t slot = 0; slot < kSlotCount; ++slot)
+    if (text_at(read_back.bytes, found.slots[slot].offset, holds(slot)) !=
+        text_at(first.bytes, found.slots[slot].offset, holds(slot)))
       broken("the settings read back change a slot's value");
 }

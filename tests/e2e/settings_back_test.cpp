@@ -22,11 +22,12 @@ const std::string kNotLaidOut =
 
 // The server's file: every slot holding a stock text, so that its count "2"
 // is no count a run stores.
-Bytes server_file() {
+Progs server_progs() {
   Progs progs = complete_progs();
   lay_stock_texts(progs);
-  return progs.bytes;
+  return progs;
 }
+Bytes server_file() { return server_progs().bytes; }
 
 // progs.dat as a run of `settings` leaves the server's file.
 Bytes patched(const std::string& settings) {
@@ -221,9 +222,7 @@ TEST(SettingsBack, ARunOfThemKeepsEveryValue) {
       "MAX_SUICIDES = \"\";\nNUM_USER_MOTD_LINES = \"3\";\n" + row_of_all(1, "a") +
           row_of_all(3, "a long line of the third row, number ") + "USER_MAP9 = \"e1m1\";\n",
   };
-  Progs server = complete_progs();
-  lay_stock_texts(server);
-  const SlotPlaces places = places_of(server);
+  const SlotPlaces places = places_of(server_progs());
   for (const std::string& first : firsts) {
     SCOPED_TRACE(first);
     const Bytes once = patched(first);

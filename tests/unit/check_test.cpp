@@ -282,8 +282,9 @@ namespace {
 // What the game reads from each slot: its bytes up to its zero.
 std::vector<std::string> slot_values(const ProgramImage& patched, const SlotTable& where) {
   std::vector<std::string> values;
-  for (const Slot& slot : where.slots)
-    values.push_back(text_at(patched.bytes, slot.offset, slot.capacity));
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
+    values.push_back(
+        text_at(patched.bytes, where.slots[slot].offset, kDocumentedSlots[slot].holds));
   return values;
 }
 

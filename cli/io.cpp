@@ -53,31 +53,58 @@ bool asks_for_help(const char* argument) {
 
 bool asks_for_version(const char* argument) { return std::strcmp(argument, "--version") == 0; }
 
-Error open_file(const char* path, const char* mode, std::FILE*& stream) {
+namespace {
+
+// What a file that is no regular file is, as a check explains its Cannot open.
+const char* kind_of(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return "Is a directory";
+#if !defined(_WIN32)
+  if (S_ISFIFO(status.st_mode)) return "Is a FIFO";
+  if (S_ISSOCK(status.st_mode)) return "Is a socket";
+#endif
+  if (S_ISCHR(status.st_mode)) return "Is a device";
+  return "Is not a regular file";
+}
+
+}  // namespace
+
+Error open_file(const char* path, const char* mode, std::FILE*& stream, const char* name) {
   // Not blocking: opening a FIFO for reading would wait for a writer. Only a
   // regular file is read; a FIFO, device or directory is refused before a byte
   // is read from it.
   int flags = (std::strchr(mode, '+') != nullptr ? O_RDWR : O_RDONLY) | O_BINARY | O_NONBLOCK;
   int fd = open(path, flags);
   stream = nullptr;
+  const char* reason = std::strerror(errno);
   struct stat status;
-  if (fd >= 0 && fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) stream = fdopen(fd, mode);
+  if (fd >= 0 && fstat(fd, &status) == 0) {
+    if (S_ISREG(status.st_mode))
+      stream = fdopen(fd, mode);
+    else
+      reason = kind_of(status);
+    if (stream == nullptr && S_ISREG(status.st_mode)) reason = std::strerror(errno);
+  }
   if (stream != nullptr) return {};
   if (fd >= 0) close(fd);
-  return make_error("Cannot open %s", path);
+  Error error = make_error("Cannot open %s", name);
+  explain(error, 0, "%s", reason);
+  return error;
 }
 
-Error load_bounded(std::FILE* stream, const char* path, unsigned char* buffer, std::size_t& count) {
+Error load_bounded(std::FILE* stream, const char* name, unsigned char* buffer,
+                   std::size_t& count) {
   // Only end of input or the bound ends the read.
   count = std::fread(buffer, 1, kLoadBound, stream);
   // A read error must not pass for a shorter file.
-  if (std::ferror(stream)) return make_error("Cannot read %s", path);
-  return {};
+  if (!std::ferror(stream)) return {};
+  Error error = make_error("Cannot read %s", name);
+  explain(error, 0, "%s", std::strerror(errno));
+  return error;
 }
 
-Error load_and_close(std::FILE* stream, const char* path, unsigned char* buffer,
+Error load_and_close(std::FILE* stream, const char* name, unsigned char* buffer,
                      std::size_t& count) {
-  Error error = load_bounded(stream, path, buffer, count);
+  Error error = load_bounded(stream, name, buffer, count);
   std::fclose(stream);  // only read: its close can lose nothing
   return error;
 }
@@ -136,11 +163,28 @@ void warn(const char* format, ...) {
   std::fputc('\n', stderr);
 }
 
-void fail(const Error& error) {
+FileName file_name(const char* path) {
+  FileName name;
+  std::size_t i = 0;
+  for (; path[i] != 0 && i < kNameShown; ++i) name.text[i] = path[i] == '\n' ? '?' : path[i];
+  std::strcpy(name.text + i, path[i] != 0 ? "..." : "");
+  return name;
+}
+
+void print_error(const Error& error, const char* file) {
   // Progress lines already printed must come before the error when both
   // streams go to one file.
   std::fflush(stdout);
   std::fputs("Error: ", stderr);
   std::fputs(error.text, stderr);
+  if (file == nullptr || error.why[0] == 0) return;
+  if (error.line > 0)
+    std::fprintf(stderr, "%s:%d: %s\n", file, error.line, error.why);
+  else
+    std::fprintf(stderr, "%s: %s\n", file, error.why);
+}
+
+void fail(const Error& error) {
+  print_error(error, nullptr);
   std::exit(1);
 }

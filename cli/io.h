@@ -28,16 +28,19 @@ bool asks_for_version(const char* argument);
 
 /// Opens `path` in `mode` ("rb", or "r+b": the file must exist and be
 /// writable, and no byte is translated) when it is a regular file (a symbolic
-/// link counts as what it points at); "Cannot open %s" for anything else or a
-/// file that cannot be opened so. A FIFO never blocks the open.
-Error open_file(const char* path, const char* mode, std::FILE*& stream);
+/// link counts as what it points at); "Cannot open %s", with the file's
+/// `name` and the reason as its explanation (the system's, or what the file
+/// is), for anything else or a file that cannot be opened so. A FIFO never
+/// blocks the open.
+Error open_file(const char* path, const char* mode, std::FILE*& stream, const char* name);
 
 /// Reads at most kLoadBound bytes from the start of `stream` into the all-zero
-/// `buffer`; "Cannot read %s" on a read error. Every byte value is data.
-Error load_bounded(std::FILE* stream, const char* path, unsigned char* buffer, std::size_t& count);
+/// `buffer`; "Cannot read %s", with the file's `name` and the system's reason
+/// as its explanation, on a read error. Every byte value is data.
+Error load_bounded(std::FILE* stream, const char* name, unsigned char* buffer, std::size_t& count);
 
 /// load_bounded, then closes the stream, which was only read.
-Error load_and_close(std::FILE* stream, const char* path, unsigned char* buffer,
+Error load_and_close(std::FILE* stream, const char* name, unsigned char* buffer,
                      std::size_t& count);
 
 /// The name by which standard input is told in messages.
@@ -60,6 +63,24 @@ Error flush_output();
 /// standard error, after what standard output holds.
 __attribute__((format(printf, 1, 2))) void warn(const char* format, ...);
 
+/// The most bytes of a file's name a check shows: more than any name a
+/// system opens.
+inline constexpr std::size_t kNameShown = 4096;
+
+/// A file's name as a check shows it: each line feed as "?", so that every
+/// line that names the file stays one line, and cut behind kNameShown bytes,
+/// ending in "...".
+struct FileName {
+  char text[kNameShown + 4];
+};
+FileName file_name(const char* path);
+
 /// Flushes standard output, writes "Error: " and the error's text to standard
-/// error and ends the process with status 1.
+/// error and, when `file` is given and the error has an explanation, the line
+/// that explains it in the form editors read: "FILE:LINE: text", or
+/// "FILE: text" when it concerns no line.
+void print_error(const Error& error, const char* file);
+
+/// Prints the error as print_error does without a file, and ends the process
+/// with status 1.
 [[noreturn]] void fail(const Error& error);

@@ -45,3 +45,8 @@ bool value_differs(const ProgramImage& before, const ProgramImage& after, const 
     if (slot_byte(before, slot, i) != slot_byte(after, slot, i)) return true;
   return false;
 }
+
+void print_messages(const ProgramImage& image, const SlotTable& table) {
+  (void)image;
+  (void)table;
+}

@@ -17,3 +17,6 @@ void print_value(const ProgramImage& image, const Slot& slot);
 /// True when what the game reads from the slot (its bytes up to its zero, or
 /// all capacity + 1 of them without one) differs between the two images.
 bool value_differs(const ProgramImage& before, const ProgramImage& after, const Slot& slot);
+
+/// Prints the six messages that the rows of `image` hold, as players get them.
+void print_messages(const ProgramImage& image, const SlotTable& table);

@@ -11,7 +11,7 @@
 
 namespace {
 
-#define USAGE "Usage: varnel-slots [FILE | --settings [FILE] | --help | --version]"
+#define USAGE "Usage: varnel-slots [FILE | --settings [FILE] | --messages [FILE] | --help | --version]"
 
 constexpr const char* kHelp = USAGE
     "\n"
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   const char* path = argc == (back ? 3 : 2) ? argv[argc - 1] : kProgramFile;
 
   std::FILE* stream;
-  if (Error error = open_file(path, "rb", stream)) fail(error);
+  if (Error error = open_file(path, "rb", stream, path)) fail(error);
   if (Error error = load_and_close(stream, path, image.bytes, image.count)) fail(error);
   locate_slots(image, table);
 

@@ -1,9 +1,10 @@
 // The outcome of a step that can fail: nothing, or the finished text of one of
-// the tool's messages.
+// the tool's messages, with what a check adds to explain it.
 #pragma once
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -11,11 +12,30 @@
 /// may be, with the usage line behind it.
 inline constexpr std::size_t kErrorSize = 4400;
 
+/// Room for an explanation: a variable's name, at most 20 bytes of the file
+/// shown four characters each, and the words around them.
+inline constexpr std::size_t kExplanationSize = 320;
+
 /// No error (an empty text), or the message as printed behind "Error: ".
 struct Error {
   char text[kErrorSize] = {};
+  /// What a check prints on a line of its own behind "FILE:LINE: " (or
+  /// "FILE: " when `line` is 0): what was found and what is allowed. A run
+  /// prints the message alone; "" when there is nothing to add.
+  char why[kExplanationSize] = {};
+  int line = 0;  ///< of the settings text the explanation concerns, 0 for none
+  /// The variable the error concerns, by its index in the list of variables,
+  /// when the step that found it cannot tell its line; SIZE_MAX for none.
+  std::size_t slot = SIZE_MAX;
   explicit operator bool() const { return text[0] != 0; }
 };
+
+/// Fills `out` as vsnprintf does; a text too long for it ends in "..." where
+/// it was cut.
+inline void format_cut(char* out, std::size_t size, const char* format, va_list args) {
+  int length = std::vsnprintf(out, size, format, args);
+  if (length >= 0 && static_cast<std::size_t>(length) >= size) std::memcpy(out + size - 4, "...", 4);
+}
 
 /// The error whose text is `format` filled in as printf fills it, and the
 /// line feed that ends every message but one (missing_slot_error). A text too
@@ -25,12 +45,43 @@ __attribute__((format(printf, 1, 2))) inline Error make_error(const char* format
   Error error;
   va_list args;
   va_start(args, format);
-  int length = std::vsnprintf(error.text, sizeof error.text, format, args);
+  format_cut(error.text, sizeof error.text - 1, format, args);
   va_end(args);
-  if (length < 0) length = 0;
-  if (static_cast<std::size_t>(length) + 2 <= sizeof error.text)
-    std::memcpy(error.text + length, "\n", 2);
-  else
-    std::memcpy(error.text + sizeof error.text - 5, "...\n", 5);
+  std::strcat(error.text, "\n");
   return error;
+}
+
+/// Sets the explanation of `error` that `format` gives, at `line` (0 for none).
+__attribute__((format(printf, 3, 4))) inline void explain(Error& error, int line,
+                                                          const char* format, ...) {
+  error.line = line;
+  va_list args;
+  va_start(args, format);
+  format_cut(error.why, sizeof error.why, format, args);
+  va_end(args);
+}
+
+/// The most bytes a message shows of a file.
+inline constexpr std::size_t kShownMost = 20;
+
+/// Bytes of a file as a message shows them: as they are, but `\"` and `\\` for
+/// a double quote and a backslash, and \xNN for a byte outside 0x20 to 0x7E.
+struct Shown {
+  char text[4 * kShownMost + 1];  // four characters a byte at most
+};
+
+/// The first `length` bytes at `bytes`, at most kShownMost of them, shown so.
+inline Shown shown(const unsigned char* bytes, std::size_t length) {
+  Shown out{};
+  char* at = out.text;
+  for (std::size_t i = 0; i < length && i < kShownMost; ++i) {
+    unsigned char byte = bytes[i];
+    if (byte == '"' || byte == '\\')
+      at += std::snprintf(at, 3, "\\%c", byte);
+    else if (byte >= 0x20 && byte <= 0x7E)
+      *at++ = static_cast<char>(byte);
+    else
+      at += std::snprintf(at, 5, "\\x%02X", static_cast<unsigned>(byte));
+  }
+  return out;
 }

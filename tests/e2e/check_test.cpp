@@ -33,8 +33,9 @@ struct Case {
 };
 
 std::string in_dir(std::string text, const Game& game) {
-  std::size_t at = text.find("DIR/");
-  return at == std::string::npos ? text : text.replace(at, 3, game.path());
+  for (std::size_t at = text.find("DIR/"); at != std::string::npos; at = text.find("DIR/", at))
+    text.replace(at, 3, game.path());
+  return text;
 }
 
 // Runs the case in a game directory that also holds a folder "configs"; the
@@ -124,55 +125,100 @@ TEST(Check, SettingsFilesWhereverTheyLie) {
 }
 
 TEST(Check, FilesThatCannotBeChecked) {
-  const std::string usage = "Error: Too many arguments\n" + kVarnelUsage;
+  const std::string missing = ": No such file or directory\n";
   const Case cases[] = {
       {.name = "no userdefs.cfg",
        .args = {"--check"},
        .path = "",
        .status = 1,
-       .err = "Error: Cannot open userdefs.cfg\n"},
+       .err = "Error: Cannot open userdefs.cfg\nuserdefs.cfg" + missing},
       {.name = "no such file",
        .args = {"-t", "configs/server1.cfg"},
        .path = "",
        .status = 1,
-       .err = "Error: Cannot open configs/server1.cfg\n"},
+       .err = "Error: Cannot open configs/server1.cfg\nconfigs/server1.cfg" + missing},
       {.name = "no file of that name, though one looks like an option",
        .args = {"--check", "--version"},
        .path = "",
        .status = 1,
-       .err = "Error: Cannot open --version\n"},
+       .err = "Error: Cannot open --version\n--version" + missing},
       {.name = "an empty name",
        .args = {"--check", ""},
        .path = "",
        .status = 1,
-       .err = "Error: Cannot open \n"},
+       .err = "Error: Cannot open \n" + missing},
       {.name = "a directory by its full path",
        .args = {"--check", "DIR/configs"},
        .path = "",
        .status = 1,
-       .err = "Error: Cannot open DIR/configs\n"},
-      {.name = "two files",
-       .args = {"--check", "a.cfg", "b.cfg"},
-       .path = "",
-       .status = 1,
-       .err = usage},
-      {.name = "three files",
-       .args = {"-t", "a.cfg", "b.cfg", "c.cfg"},
-       .path = "",
-       .status = 1,
-       .err = usage},
+       .err = "Error: Cannot open DIR/configs\nDIR/configs: Is a directory\n"},
       {.name = "--check after another option",
        .args = {"-n", "--check"},
        .path = "",
        .status = 1,
-       .err = usage},
-      {.name = "--check as the file of --check",
+       .err = "Error: Too many arguments\n" + kVarnelUsage},
+      {.name = "--check as a file of --check",
        .args = {"--check", "--check"},
        .path = "",
        .status = 1,
-       .err = "Error: Cannot open --check\n"},
+       .err = "Error: Cannot open --check\n--check" + missing},
+      {.name = "a line feed in the name, shown as ?",
+       .args = {"--check", "two\nlines.cfg"},
+       .path = "",
+       .status = 1,
+       .err = "Error: Cannot open two?lines.cfg\ntwo?lines.cfg" + missing},
   };
   for (const Case& c : cases) check(c);
+}
+
+// Many files in one check: each in the order given, all of its lines before
+// any of the next file's, also on one stream; the files behind a failed one
+// are checked too, and the status is 1 when any failed.
+TEST(Check, ManyFiles) {
+  struct Many {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string lines;  // both streams, in one file
+  };
+  const std::string good = "good.cfg: OK\n";
+  const std::string bad = "Error: Expected ';' at line 2\n";
+  const Many cases[] = {
+      {"all good", {"--check", "good.cfg", "./good.cfg"}, 0, good + "./good.cfg: OK\n"},
+      {"the first bad, the rest checked",
+       {"--check", "bad.cfg", "good.cfg", "warns.cfg"},
+       1,
+       bad + "bad.cfg:2: expected ; right after the closing \" of USER_MAP2's value, found a "
+             "blank\n" + good +
+           "Warning: warns.cfg sets USER_MAP1 again at line 2\nwarns.cfg: OK\n"},
+      {"the last bad",
+       {"-t", "good.cfg", "missing.cfg"},
+       1,
+       good + "Error: Cannot open missing.cfg\nmissing.cfg: No such file or directory\n"},
+      {"the same file twice", {"--check", "good.cfg", "good.cfg"}, 0, good + good},
+      {"standard input among files, read once",
+       {"--check", "-", "good.cfg", "-"},
+       0,
+       "standard input: OK\n" + good +
+           "Warning: standard input sets no variable; a run gives every slot its default\n"
+           "standard input: OK\n"},
+  };
+  for (const Many& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game(complete_progs().bytes, std::nullopt);
+    write_file(game.file("good.cfg"), std::string("USER_MAP1 = \"dm1\";\n"));
+    write_file(game.file("bad.cfg"), std::string("USER_MAP1 = \"dm1\";\nUSER_MAP2 = \"e1m1\" ;\n"));
+    write_file(game.file("warns.cfg"), std::string("USER_MAP1 = \"a\";\nUSER_MAP1 = \"b\";\n"));
+    write_file(game.file("input"), std::string("USER_MAP3 = \"dm3\";\n"));
+    RunOptions options;
+    options.args = c.args;
+    options.combined = true;
+    options.in_from = game.file("input");
+    RunResult result = game.run_with(options);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.lines);
+    EXPECT_EQ(game.progs_untouched(), "");
+  }
 }
 
 // Each kind of message a run gives on its settings, with the same line.
@@ -424,12 +470,6 @@ TEST(Check, StandardInput) {
        0,
        "./-: OK\n",
        "Warning: ./- sets no variable; a run gives every slot its default\n"},
-      {"- and another file",
-       {"--check", "-", "userdefs.cfg"},
-       good,
-       1,
-       "",
-       "Error: Too many arguments\n" + kVarnelUsage},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,7 +500,7 @@ TEST(Check, StandardInputThatCannotBeRead) {
   RunResult result = game.run_with(options);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Error: Cannot read standard input\n");
+  EXPECT_EQ(result.err, "Error: Cannot read standard input\nstandard input: Is a directory\n");
 }
 
 }  // namespace

@@ -103,6 +103,16 @@ void check(const std::vector<Case>& cases, bool unprivileged = false) {
 
 std::string cannot_open(const std::string& file) { return "Error: Cannot open " + file + "\n"; }
 
+// A check's Cannot open, with the line that says why: what the file is, or
+// the system's reason.
+std::string cannot_check(const std::string& file, Kind kind) {
+  const char* why = kind == Kind::kDirectory    ? "Is a directory"
+                    : kind == Kind::kFifo       ? "Is a FIFO"
+                    : kind == Kind::kLinkToNull ? "Is a device"
+                                                : "Permission denied";
+  return cannot_open(file) + file + ": " + why + "\n";
+}
+
 // What a program does with each kind of file that is not one it can read; a
 // check never opens progs.dat, whatever it is.
 std::vector<Case> refused(Kind kind) {
@@ -124,8 +134,14 @@ std::vector<Case> refused(Kind kind) {
        1,
        kBanner + kReadProgs,
        cannot_open("userdefs.cfg")},
-      {"VARNEL_BIN", {"--check"}, "userdefs.cfg", kind, 1, "", cannot_open("userdefs.cfg")},
-      {"VARNEL_BIN", {"-t", "server.cfg"}, "server.cfg", kind, 1, "", cannot_open("server.cfg")},
+      {"VARNEL_BIN", {"--check"}, "userdefs.cfg", kind, 1, "", cannot_check("userdefs.cfg", kind)},
+      {"VARNEL_BIN",
+       {"-t", "server.cfg"},
+       "server.cfg",
+       kind,
+       1,
+       "",
+       cannot_check("server.cfg", kind)},
       {"VARNEL_SLOTS_BIN", {}, "progs.dat", kind, 1, "", cannot_open("progs.dat")},
       {"VARNEL_SLOTS_BIN", {"other.dat"}, "other.dat", kind, 1, "", cannot_open("other.dat")},
   };
@@ -167,7 +183,7 @@ TEST(Files, AReadThatFailsIsReported) {
        fails,
        1,
        "",
-       "Error: Cannot read userdefs.cfg\n"},
+       "Error: Cannot read userdefs.cfg\nuserdefs.cfg: Input/output error\n"},
       {"VARNEL_SLOTS_BIN", {}, "progs.dat", fails, 1, "", "Error: Cannot read progs.dat\n"},
   });
 }
@@ -203,7 +219,7 @@ TEST(Files, WriteProtectedFiles) {
            no_access,
            1,
            "",
-           cannot_open("userdefs.cfg")},
+           cannot_check("userdefs.cfg", no_access)},
           {"VARNEL_SLOTS_BIN", {}, "progs.dat", no_access, 1, "", cannot_open("progs.dat")},
       },
       true);

@@ -56,7 +56,8 @@ void check(const Case& c) {
     for (const char* option : {"-h, --help", "/?", "--version"})
       EXPECT_NE(result.out.find(option), std::string::npos) << option;
     if (&c.program == &kVarnel) {
-      for (const char* option : {"-n, --dry-run", "-t, --check [FILE]"})
+      for (const char* option :
+           {"-n, --dry-run", "--exit-code", "-t, --check [FILE...]", "-m, --messages [FILE]"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     } else {
       EXPECT_NE(result.out.find("-s, --settings [FILE]"), std::string::npos);
@@ -143,6 +144,20 @@ TEST(Options, AnythingElseFailsBeforeTheBanner) {
       {kVarnel, {""}, 1, "", unknown + "\n" + kVarnelUsage},
       {kVarnel, {"-h", "--version"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
       {kVarnel, {"a", "b", "c"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
+      // --exit-code belongs to a dry run: alone, twice or with anything else it
+      // is refused.
+      {kVarnel, {"--exit-code"}, 1, "", unknown + "--exit-code\n" + kVarnelUsage},
+      {kVarnel, {"--exit-code", "--help"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
+      {kVarnel, {"--exit-code", "--exit-code"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
+      {kVarnel, {"-n", "-n"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
+      {kVarnel,
+       {"-n", "--exit-code", "--exit-code"},
+       1,
+       "",
+       "Error: Too many arguments\n" + kVarnelUsage},
+      {kVarnel, {"--exit-code", "--check"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
+      {kVarnel, {"--messages", "a", "b"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
+      {kVarnel, {"a.cfg", "--check"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
       {kVarnelSlots, {"progs.dat", "-h"}, 1, "", "Error: Too many arguments\n" + kSlotsUsage},
       {kVarnelSlots,
        {"--settings", "a.dat", "b.dat"},
@@ -203,19 +218,25 @@ TEST(Options, VarnelSlotsRefusesAnUnknownOptionAndListsAFileNamedAsDotSlash) {
 
 // An argument longer than any message can hold (5000 bytes: more than a path
 // may be) still gives its error, cut short and ending in "...", with status 1
-// and nothing written; the text up to the cut is the message's own.
+// and nothing written; the text up to the cut is the message's own. A check
+// shows the first 4096 bytes of the name, in its error and its explanation.
 TEST(Options, AnArgumentTooLongForItsMessageIsCutShort) {
   const std::string name(5000, 'x'), option = "-" + name;
   struct Long {
     const Program& program;
     std::vector<std::string> args;
     std::string begins;
+    std::string explained;  // the lines behind the first
   };
+  const std::string shown = name.substr(0, 4096) + "...";
   const Long cases[] = {
-      {kVarnel, {option}, "Error: Unknown argument " + option.substr(0, 2000)},
-      {kVarnel, {"--check", name}, "Error: Cannot open " + name.substr(0, 2000)},
-      {kVarnelSlots, {option}, "Error: Unknown argument " + option.substr(0, 2000)},
-      {kVarnelSlots, {name}, "Error: Cannot open " + name.substr(0, 2000)},
+      {kVarnel, {option}, "Error: Unknown argument " + option.substr(0, 2000), ""},
+      {kVarnel,
+       {"--check", name},
+       "Error: Cannot open " + shown,
+       shown + ": File name too long\n"},
+      {kVarnelSlots, {option}, "Error: Unknown argument " + option.substr(0, 2000), ""},
+      {kVarnelSlots, {name}, "Error: Cannot open " + name.substr(0, 2000), ""},
   };
   for (const Long& c : cases) {
     SCOPED_TRACE(std::string(c.program.name) + " " + c.args[0].substr(0, 12) + "...");
@@ -226,11 +247,12 @@ TEST(Options, AnArgumentTooLongForItsMessageIsCutShort) {
     RunResult result = game.run_with(options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err.substr(0, c.begins.size()), c.begins);
-    ASSERT_GE(result.err.size(), 4u);
-    EXPECT_EQ(result.err.substr(result.err.size() - 4), "...\n");
-    EXPECT_LT(result.err.size(), 5000u) << "not cut short";
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "a line of its own";
+    const std::string first = result.err.substr(0, result.err.find('\n') + 1);
+    EXPECT_EQ(first.substr(0, c.begins.size()), c.begins);
+    ASSERT_GE(first.size(), 4u);
+    EXPECT_EQ(first.substr(first.size() - 4), "...\n");
+    EXPECT_LT(first.size(), 5000u) << "not cut short";
+    EXPECT_EQ(result.err.substr(first.size()), c.explained);
     EXPECT_EQ(game.progs_untouched(), "");
     EXPECT_EQ(game.settings_untouched(), "");
   }

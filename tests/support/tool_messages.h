@@ -19,9 +19,10 @@ inline const std::string kSuccess = kWriting + "Done.\n";
 /// The usage line of each program, as it follows "Too many arguments" and
 /// "Unknown argument ...".
 inline const std::string kVarnelUsage =
-    "Usage: varnel [--dry-run | --check [FILE] | --help | --version]\n";
+    "Usage: varnel [--dry-run [--exit-code] | --check [FILE...] | --messages [FILE] | --help | "
+    "--version]\n";
 inline const std::string kSlotsUsage =
-    "Usage: varnel-slots [FILE | --settings [FILE] | --help | --version]\n";
+    "Usage: varnel-slots [FILE | --settings [FILE] | --messages [FILE] | --help | --version]\n";
 
 /// The version message: a slot is missing from progs.dat. No line feed at its end.
 inline const std::string kVersionText =

@@ -243,4 +243,18 @@ TEST(Docs, TheManualPagesExplainTheirProgramsMessages) {
   expect_messages_in("man/varnel-slots.1", slots, Messages::kOnlyVarnelSlots);
 }
 
+// The .pre-commit-config.yaml of the guide takes the hook at the tag of this
+// release, which docs/building.md's release steps make: a rev that names no
+// tag fails every commit of a repository that uses it.
+TEST(Docs, ThePreCommitRevIsThisReleasesTag) {
+  Bytes readme = read_file(VARNEL_SOURCE_DIR "/README.md");
+  const std::string text(readme.begin(), readme.end());
+  const std::regex rev_line("\n +rev: ([^\n]*)");
+  int revs = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), rev_line);
+       it != std::sregex_iterator(); ++it, ++revs)
+    EXPECT_EQ((*it)[1].str(), "v" VARNEL_PROJECT_VERSION);
+  EXPECT_GT(revs, 0) << "README.md gives no rev: for pre-commit";
+}
+
 }  // namespace

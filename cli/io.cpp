@@ -105,8 +105,12 @@ Error load_bounded(std::FILE* stream, const char* name, unsigned char* buffer,
 Error load_and_close(std::FILE* stream, const char* name, unsigned char* buffer,
                      std::size_t& count) {
   Error error = load_bounded(stream, name, buffer, count);
-  std::fclose(stream);  // only read: its close can lose nothing
+  close_unwritten(stream);
   return error;
+}
+
+void close_unwritten(std::FILE* stream) {
+  std::fclose(stream);  // nothing written: its close can lose nothing
 }
 
 Error load_standard_input(unsigned char* buffer, std::size_t& count) {

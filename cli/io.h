@@ -40,6 +40,10 @@ Error open_file(const char* path, const char* mode, std::FILE*& stream, const ch
 /// as its explanation, on a read error. Every byte value is data.
 Error load_bounded(std::FILE* stream, const char* name, unsigned char* buffer, std::size_t& count);
 
+/// Closes a stream into which nothing was written, with no byte of its file
+/// changed, not even its modification time.
+void close_unwritten(std::FILE* stream);
+
 /// load_bounded, then closes the stream, which was only read.
 Error load_and_close(std::FILE* stream, const char* name, unsigned char* buffer,
                      std::size_t& count);

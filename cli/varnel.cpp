@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
   if (mode == Mode::kDryRun) {
     // Opened for update as a run opens it, and closed without a byte written:
     // progs.dat keeps its bytes and its modification time.
-    std::fclose(progs);
+    close_unwritten(progs);
     std::size_t changes = report_changes();
     if (Error error = flush_output()) fail(error);
     return command.exit_code && changes > 0 ? 2 : 0;

@@ -401,6 +401,11 @@ TEST(Check, WarnsOfWhatARunDoesQuietly) {
        0,
        longer + comment(1) + again("USER_MAP1", 2) + zero_value("USER_MOTD1_1", 3) +
            left_out("USER_MOTD1_1", 3, '0') + zero_end(4)},
+      // The look behind the zero goes on past any zeros to the end of the text.
+      {"settings behind two zero bytes", "USER_MAP1 = \"a\";\0\0USER_MAP2 = \"b\";"s, 0,
+       zero_end(1)},
+      {"settings at the very end, behind zeros",
+       "USER_MAP1 = \"a\";\n\0\0\0 \0x"s, 0, zero_end(2)},
       {"every warning of a text that sets nothing, in order",
        "// note\rUSER_MAP1 = \"a\";\n\0USER_MAP2 = \"x\";"s, 0, comment(1) + zero_end(2) + none},
       // A check that fails warns only of the length.

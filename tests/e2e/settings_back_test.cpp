@@ -69,7 +69,6 @@ void check(const std::vector<Case>& cases) {
 }
 
 TEST(SettingsBack, EachStoredCountAndItsLayouts) {
-  const std::string help1 = kHelpLines[0];
   std::string all_help, five_help, one_changed;
   for (int v = 1; v <= 6; ++v) {
     all_help += motd_variable(1, v) + " = \"" + kHelpLines[v - 1] + "\";\n";

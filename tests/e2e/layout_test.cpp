@@ -43,15 +43,6 @@ Progs letter_in_front(const std::string& variable, char letter) {
   return progs;
 }
 
-Progs reverse_order() {
-  Progs progs{filler(4096, 7), {}};
-  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
-    progs.offsets[slot] = 60 + 60 * (kSlotsDocumented - 1 - slot);
-    lay_marker(progs.bytes, slot, progs.offsets[slot]);
-  }
-  return progs;
-}
-
 struct Refused {
   const char* name;
   Bytes progs;
@@ -134,7 +125,7 @@ void expect_slots_kept(const Progs& before, const Bytes& after, const std::strin
 TEST(Layout, SecondRunRepeatsTheFirstByteForByte) {
   const ServerFile servers[] = {
       {"markers in slot-table order", complete_progs()},
-      {"markers in reverse order", reverse_order()},
+      {"markers in reverse order", laid_progs(filler(4096, 7), reversed_offsets(60, 60))},
   };
   const std::string texts[] = {
       "",

@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game_dir.h"
@@ -18,28 +17,13 @@ namespace {
 
 // Where a slot of the documented list begins in a spaced file: 60 bytes a
 // slot, in the documented order, so that each lies apart from the next.
-std::size_t spot(const std::string& variable) { return 60 + 60 * slot_of(variable); }
+std::size_t spot(const std::string& variable) { return spaced_offsets(60, 60)[slot_of(variable)]; }
 
 // A file of 4096 filler bytes with every slot at its spot, but for the ones
 // moved, which begin where given (their markers laid last), and the ones
 // left out, which it lacks.
-Progs spaced(const std::vector<std::pair<std::string, std::size_t>>& moved,
-             const std::vector<std::string>& left_out = {}) {
-  Progs progs{filler(4096, 3), {}};
-  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) progs.offsets[slot] = 60 + 60 * slot;
-  for (const auto& [variable, offset] : moved) progs.offsets[slot_of(variable)] = offset;
-  auto laid_last = [&moved](std::size_t slot) {
-    for (const auto& move : moved)
-      if (slot_of(move.first) == slot) return true;
-    return false;
-  };
-  for (bool last : {false, true})
-    for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
-      bool out = false;
-      for (const std::string& variable : left_out) out = out || slot_of(variable) == slot;
-      if (!out && laid_last(slot) == last) lay_marker(progs.bytes, slot, progs.offsets[slot]);
-    }
-  return progs;
+Progs spaced(const std::vector<SlotMove>& moved, const std::vector<std::string>& left_out = {}) {
+  return laid_progs(filler(4096, 3), spaced_offsets(60, 60), moved, left_out);
 }
 
 const std::string kSettings = "USER_MAP4 = \"dm5\";\nUSER_MAP5 = \"abcdefghijkl\";\n";

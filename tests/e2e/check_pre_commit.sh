@@ -5,7 +5,8 @@
 # commit (in place of varnel's address and tag), and the repo: local form:
 #   check_pre_commit.sh SOURCE_DIR VARNEL
 # A wrong userdefs.cfg is refused and named, a right one passes, and the
-# warning of a passing check is shown. Exits 77 (skipped), saying why, without
+# warning of a passing check is shown; the hook's script, given several files
+# at once, checks each and fails when any of them is wrong. Exits 77 (skipped), saying why, without
 # pre-commit, or when SOURCE_DIR is no git clone with a commit.
 set -eu
 src=$(cd "$1" && pwd -P)
@@ -104,4 +105,22 @@ printf '%s' "$bad" >./-
 if "$src/hooks/varnel-check" - >"$work/said" 2>&1; then fail "hooks/varnel-check passed a wrong file named -"; fi
 form=hooks/varnel-check
 said "  in -" "a wrong file named -"
+
+# pre-commit hands the hook a batch of files in one call: each is checked,
+# and a wrong one fails the call wherever it stands, a right one behind it
+# being no reason to pass.
+mkdir -p batch/a batch/b batch/c
+printf '%s' "$bad" >batch/a/userdefs.cfg
+printf '%s' "$good" >batch/b/userdefs.cfg
+printf '%s' "$good" >batch/c/userdefs.cfg
+for order in "a b c" "b a c"; do
+  set -- $order
+  what="batch/$1, batch/$2 and batch/$3, only batch/a wrong"
+  if "$src/hooks/varnel-check" "batch/$1/userdefs.cfg" "batch/$2/userdefs.cfg" \
+       "batch/$3/userdefs.cfg" >"$work/said" 2>&1; then
+    fail "hooks/varnel-check passed $what: $(cat "$work/said")"
+  fi
+  said "Error: Unknown user var at line 1" "$what"
+  said "  in batch/a/userdefs.cfg" "$what"
+done
 echo "check_pre_commit: pre-commit runs the hook varnel-check in both forms of README.md as it says"

@@ -4,9 +4,10 @@
 # built varnel, in a scratch repository:
 #   check_readme_scripts.sh README VARNEL
 # The hook must check what is staged of every userdefs.cfg at any path (any
-# byte but NUL in a folder's name), not the working copy, name the file of
-# each error, fail when git cannot give it the staged bytes, and let through a
-# commit that touches none; the loop must name each bad file and fail.
+# byte but NUL in a folder's name), not the working copy, renamed files
+# included, name the file of each error, fail when git cannot give it the
+# staged bytes, and let through a commit that touches none; the loop must name
+# each bad file and fail.
 set -eu
 readme=$1
 varnel=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -40,6 +41,7 @@ bad='USER_MAP1 = "dm1" ;
 twice='USER_MAP1 = "dm1";
 USER_MAP1 = "dm2";
 '
+tab=$(printf '\t')
 repo=$work/repo
 git init -q "$repo"
 cd "$repo"
@@ -92,13 +94,36 @@ git add servers/ctf/userdefs.cfg
 refused "a wrong new servers/ctf/userdefs.cfg" servers/ctf/userdefs.cfg
 rm -rf servers/ctf
 
+# A folder renamed in a commit that also breaks its file: git gives the file
+# as renamed, not as added, and it is refused all the same. The file is long
+# enough, and the change small enough, for git to see the rename.
+long='MAX_SUICIDES = "5";
+USER_MAP0 = "dm1";
+USER_MAP1 = "dm2";
+USER_MAP2 = "dm3";
+USER_MAP3 = "dm4";
+USER_MAP4 = "dm5";
+USER_MAP5 = "dm6";
+NUM_USER_MOTD_LINES = "1";
+USER_MOTD1_1 = "Welcome to the arena";
+'
+printf '%s' "$long" >servers/arena/userdefs.cfg
+git add servers/arena/userdefs.cfg
+passes "a longer servers/arena/userdefs.cfg"
+git mv servers/arena servers/ffa
+printf '%sUSER_MAP6 = "dm7" ;\n' "$long" >servers/ffa/userdefs.cfg
+git add servers/ffa/userdefs.cfg
+git diff --cached --name-status | grep -q '^R[0-9]*'"$tab"'servers/arena/userdefs.cfg'"$tab"'servers/ffa/userdefs.cfg$' ||
+  fail "git does not give servers/ffa/userdefs.cfg as renamed: $(git diff --cached --name-status)"
+refused "a folder renamed and its file broken" servers/ffa/userdefs.cfg
+rm -rf servers/ffa
+
 # A folder whose name git quotes or reads as more than a name, at the top of
 # the repository: a letter beyond ASCII, a space, a tab, a double quote, a
 # line feed, a backslash, a leading "1:" (a stage number to git) and a
 # leading "-". A wrong file in each is refused and named, with a line feed
 # shown as "?"; a right one passes. The folder loop below takes the same
 # names.
-tab=$(printf '\t')
 nl='
 '
 set -- "café" "two words" "tab${tab}here" 'say"hi' "line${nl}feed" 'old\new' "1:x" "-n"

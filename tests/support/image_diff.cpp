@@ -81,7 +81,8 @@ std::string image_difference(const Bytes& got, const Bytes& want, const SlotPlac
   return difference_at(at, got, want, places);
 }
 
-std::string outside_slots_difference(const Bytes& got, const Bytes& want, const SlotOffsets& offsets,
+std::string outside_slots_difference(const Bytes& got, const Bytes& want,
+                                     const SlotOffsets& offsets,
                                      const std::vector<std::string>& kept) {
   SlotOffsets may_change = offsets;
   for (const std::string& variable : kept) may_change[slot_of(variable)] = kKeptSlot;

@@ -38,5 +38,6 @@ std::string image_difference(const Bytes& got, const Bytes& want, const SlotPlac
 /// begin at `offsets` (first_change_outside_slots), the slots of `kept` being
 /// held to their bytes as well; else the first offset where it does not, as
 /// image_difference names it.
-std::string outside_slots_difference(const Bytes& got, const Bytes& want, const SlotOffsets& offsets,
+std::string outside_slots_difference(const Bytes& got, const Bytes& want,
+                                     const SlotOffsets& offsets,
                                      const std::vector<std::string>& kept = {});

@@ -44,7 +44,8 @@ TEST(LocateSlots, OrderOfMarkersInTheFileDoesNotMatter) {
 TEST(LocateSlots, EachMissingSlotMakesTheTableIncomplete) {
   for (std::size_t missing = 0; missing < kSlotsDocumented; ++missing) {
     const std::string variable = kDocumentedSlots[missing].variable;
-    SlotTable table = located(laid_progs(filler(4096), spaced_offsets(60, 60), {}, {variable}).bytes);
+    SlotTable table =
+        located(laid_progs(filler(4096), spaced_offsets(60, 60), {}, {variable}).bytes);
     EXPECT_FALSE(slots_complete(table)) << kDocumentedSlots[missing].marker;
     EXPECT_EQ(table.slots[missing].offset, kAbsent) << kDocumentedSlots[missing].marker;
   }

@@ -67,7 +67,7 @@ gtest_discover_tests(varnel_e2e_tests_native PROPERTIES RESOURCE_GROUPS cores:1)
 # with no system at all, as they run on any Linux.
 if(TARGET varnel_static)
   add_executable(varnel_e2e_tests_static IMPORTED)
-  set(environment VARNEL_RUNNER=${VARNEL_QEMU} VARNEL_RUNNER_IS_LINUX=1
+  set(environment VARNEL_RUNNER=${VARNEL_QEMU} VARNEL_RUNNER_IS_LINUX=1 VARNEL_STATIC_PROGRAMS=1
       VARNEL_BIN=$<TARGET_FILE:varnel_static> VARNEL_SLOTS_BIN=$<TARGET_FILE:varnel-slots_static>)
   list(JOIN environment ";" environment)
   set_target_properties(varnel_e2e_tests_static PROPERTIES

@@ -21,6 +21,7 @@
 #include "core/fill.h"
 #include "core/image.h"
 #include "core/settings_back.h"
+#include "image_compare.h"
 #include "progs_builder.h"
 
 namespace {
@@ -29,7 +30,6 @@ namespace {
 ProgramImage loaded;     // progs.dat as read; never written
 ProgramImage first;      // the run over the input
 ProgramImage second;     // the run over the first run's result
-ProgramImage outside;    // the first run's result with the slots' bytes as loaded
 CheckImage alone;        // the check's own image, for the settings checked alone
 Warnings warnings;       // and its warnings
 ProgramImage read_back;  // the first run's result after a run of its settings read back
@@ -190,18 +190,16 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
   if (completed && !complete) broken("a run completed on a file with a missing slot");
 
   // Only slot bytes may change, and only in a file whose slots are all there:
-  // with the slots' bytes put back, the result must be the image as loaded.
+  // outside them the result must be the image as loaded.
   if (first.count != loaded.count) broken("the byte count changed");
-  outside = first;
+  SlotOffsets may_change;
   for (std::size_t slot = 0; slot < kSlotCount; ++slot) {
     const Slot& where = found.slots[slot];
-    if (!present(where)) continue;
-    if (!marker_in_place(loaded, slot, where))
+    may_change[slot] = complete ? where.offset : kKeptSlot;
+    if (present(where) && !marker_in_place(loaded, slot, where))
       broken("a located slot without its marker behind it");
-    if (complete)
-      std::memcpy(outside.bytes + where.offset, loaded.bytes + where.offset, holds(slot) + 1);
   }
-  if (std::memcmp(outside.bytes, loaded.bytes, sizeof loaded.bytes) != 0)
+  if (first_change_outside_slots(first.bytes, loaded.bytes, may_change) != kNoChange)
     broken("a byte outside the slots changed");
 
   // Over slots that lie apart, a run fails on the settings exactly where the

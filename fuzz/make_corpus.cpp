@@ -30,12 +30,6 @@ Bytes run_input(const Bytes& progs, const std::string& userdefs) {
   return input;
 }
 
-Bytes without(Bytes bytes, const std::string& marker) {
-  for (std::size_t i = 0; i + marker.size() <= bytes.size(); ++i)
-    if (std::equal(marker.begin(), marker.end(), bytes.begin() + i)) bytes[i] = 'X';
-  return bytes;
-}
-
 std::string every_variable() {
   std::string text = "NUM_USER_MOTD_LINES = \"5\";\nMAX_SUICIDES = \"9\";\n";
   for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
@@ -99,9 +93,7 @@ int main(int argc, char** argv) {
   Progs doubled = complete_progs(2200, 20, 2, 9);
   lay_marker(doubled.bytes, slot_of("MAX_SUICIDES"), 2000);
   lay_marker(doubled.bytes, slot_of("USER_MOTD2_5"), 2100);
-  Bytes reversed = filler(2200, 4);
-  for (std::size_t i = 0, offset = 45; i < kSlotsDocumented; ++i, offset += 50)
-    lay_marker(reversed, kSlotsDocumented - 1 - i, offset);
+  Bytes reversed = laid_progs(filler(2200, 4), reversed_offsets(45, 50)).bytes;
   Progs near_start = complete_progs(1800, 60, 1, 6);
   lay_bytes(near_start.bytes, 0, "stag");
   lay_bytes(near_start.bytes, 10, "ltag1");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 std::size_t slot_of(const std::string& variable) {
   for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
@@ -66,6 +67,41 @@ Progs complete_progs(std::size_t size, std::size_t first, std::size_t gap, unsig
   }
   if (progs.bytes.size() > size) throw std::length_error("slots do not fit the image");
   return progs;
+}
+
+SlotOffsets spaced_offsets(std::size_t first, std::size_t step) {
+  SlotOffsets offsets;
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) offsets[slot] = first + step * slot;
+  return offsets;
+}
+
+SlotOffsets reversed_offsets(std::size_t first, std::size_t step) {
+  SlotOffsets offsets;
+  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
+    offsets[slot] = first + step * (kSlotsDocumented - 1 - slot);
+  return offsets;
+}
+
+Progs laid_progs(Bytes background, const SlotOffsets& offsets, const std::vector<SlotMove>& moved,
+                 const std::vector<std::string>& left_out) {
+  Progs progs{std::move(background), offsets};
+  std::array<bool, kSlotsDocumented> is_moved{}, is_left_out{};
+  for (const SlotMove& move : moved) {
+    progs.offsets[slot_of(move.variable)] = move.offset;
+    is_moved[slot_of(move.variable)] = true;
+  }
+  for (const std::string& variable : left_out) is_left_out[slot_of(variable)] = true;
+  for (bool last : {false, true})
+    for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
+      if (!is_left_out[slot] && is_moved[slot] == last)
+        lay_marker(progs.bytes, slot, progs.offsets[slot]);
+  return progs;
+}
+
+Bytes without(Bytes bytes, const std::string& marker) {
+  for (std::size_t i = 0; i + marker.size() <= bytes.size(); ++i)
+    if (std::equal(marker.begin(), marker.end(), bytes.begin() + i)) bytes[i] = 'X';
+  return bytes;
 }
 
 Progs control_progs(const std::string& control) {

@@ -23,11 +23,13 @@ void lay_marker(Bytes& bytes, std::size_t slot, std::size_t slot_offset);
 /// Writes `text` at `offset`, growing the image when needed.
 void lay_bytes(Bytes& bytes, std::size_t offset, const std::string& text);
 
-/// An image holding all 42 slots, with where each one begins, in the order of
-/// the documented list.
+/// Where each slot begins, in the order of the documented list.
+using SlotOffsets = std::array<std::size_t, kSlotsDocumented>;
+
+/// An image holding all 42 slots, with where each one begins.
 struct Progs {
   Bytes bytes;
-  std::array<std::size_t, kSlotsDocumented> offsets;
+  SlotOffsets offsets;
   std::size_t offset_of(const std::string& variable) const { return offsets[slot_of(variable)]; }
 };
 
@@ -35,6 +37,30 @@ struct Progs {
 /// and each next one `gap` bytes behind the previous marker.
 Progs complete_progs(std::size_t size = 4096, std::size_t first = 100, std::size_t gap = 5,
                      unsigned seed = 1);
+
+/// Slots `step` bytes apart from `first` on: in the documented order, or
+/// reversed, the last slot of the list at `first`.
+SlotOffsets spaced_offsets(std::size_t first = 60, std::size_t step = 60);
+SlotOffsets reversed_offsets(std::size_t first = 60, std::size_t step = 60);
+
+/// A slot that begins elsewhere than the layout puts it.
+struct SlotMove {
+  std::string variable;
+  std::size_t offset;
+};
+
+/// `background` with the marker of each slot laid behind the slot at
+/// `offsets`, in the documented order; but the slots in `moved` begin where
+/// given instead, their markers laid after all the others (over any bytes of
+/// theirs), and the slots in `left_out` get no marker at all. With moves, two
+/// slots may share bytes, or one may lack its marker behind it.
+Progs laid_progs(Bytes background, const SlotOffsets& offsets,
+                 const std::vector<SlotMove>& moved = {},
+                 const std::vector<std::string>& left_out = {});
+
+/// `bytes` with the first byte of every `marker` in them turned into an "X":
+/// the slot of that marker is no longer found.
+Bytes without(Bytes bytes, const std::string& marker);
 
 /// An image of 16484 bytes, longer than the 16384 read, whose slots lie one
 /// behind the other from offset 100 with `control` (a few bytes that a

@@ -12,15 +12,12 @@
 
 #include "fault_library.h"
 #include "game_dir.h"
+#include "plain_run.h"
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
 
 namespace {
-
-const std::string kSettings =
-    "MAX_SUICIDES = \"5\";\nUSER_MAP0 = \"dm4\";\nNUM_USER_MOTD_LINES = \"1\";\n"
-    "USER_MOTD1_1 = \"Welcome\";\n";
 
 // The calls of a clean run in `game`, which must complete; `clean` receives
 // the bytes it leaves, and progs.dat is put back as it was.
@@ -45,14 +42,6 @@ std::string written_in_place(const Bytes& before, const Bytes& clean, const Byte
   while (k < after.size() && after[k] == clean[k]) ++k;
   while (k < after.size() && after[k] == before[k]) ++k;
   return k == after.size() ? "" : "offset " + std::to_string(k) + " holds a byte out of place";
-}
-
-// A progs.dat of `size` bytes whose first bytes are the smallest complete image.
-Bytes progs_of(std::size_t size) {
-  Progs small = complete_progs(1700, 8, 1);
-  Bytes bytes = filler(size, 5);
-  std::copy(small.bytes.begin(), small.bytes.end(), bytes.begin());
-  return bytes;
 }
 
 // The sweep: a clean run's calls are logged, then each one is failed in turn,

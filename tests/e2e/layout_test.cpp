@@ -43,15 +43,6 @@ Progs letter_in_front(const std::string& variable, char letter) {
   return progs;
 }
 
-Progs reverse_order() {
-  Progs progs{filler(4096, 7), {}};
-  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
-    progs.offsets[slot] = 60 + 60 * (kSlotsDocumented - 1 - slot);
-    lay_marker(progs.bytes, slot, progs.offsets[slot]);
-  }
-  return progs;
-}
-
 struct Refused {
   const char* name;
   Bytes progs;
@@ -119,22 +110,19 @@ TEST(Layout, WhereTwoFaultsMeetTheEarlierCheckIsReported) {
 // Every marker at its offset, and no byte changed outside the slots.
 void expect_slots_kept(const Progs& before, const Bytes& after, const std::string& name) {
   ASSERT_EQ(after.size(), before.bytes.size()) << name;
-  Bytes outside_before = before.bytes, outside_after = after;
   for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
     const std::string text = kDocumentedSlots[slot].marker;
     std::size_t marker = before.offsets[slot] + kDocumentedSlots[slot].holds + 1;
     EXPECT_EQ(std::string(after.begin() + marker, after.begin() + marker + text.size()), text)
         << name << ": marker at " << marker;
-    for (std::size_t k = before.offsets[slot]; k < marker; ++k)
-      outside_before[k] = outside_after[k] = 0;
   }
-  EXPECT_EQ(outside_after, outside_before) << name << ": bytes outside the slots changed";
+  EXPECT_EQ(outside_slots_difference(after, before.bytes, before.offsets), "") << name;
 }
 
 TEST(Layout, SecondRunRepeatsTheFirstByteForByte) {
   const ServerFile servers[] = {
       {"markers in slot-table order", complete_progs()},
-      {"markers in reverse order", reverse_order()},
+      {"markers in reverse order", laid_progs(filler(4096, 7), reversed_offsets(60, 60))},
   };
   const std::string texts[] = {
       "",

@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game_dir.h"
@@ -18,28 +17,13 @@ namespace {
 
 // Where a slot of the documented list begins in a spaced file: 60 bytes a
 // slot, in the documented order, so that each lies apart from the next.
-std::size_t spot(const std::string& variable) { return 60 + 60 * slot_of(variable); }
+std::size_t spot(const std::string& variable) { return spaced_offsets(60, 60)[slot_of(variable)]; }
 
 // A file of 4096 filler bytes with every slot at its spot, but for the ones
 // moved, which begin where given (their markers laid last), and the ones
 // left out, which it lacks.
-Progs spaced(const std::vector<std::pair<std::string, std::size_t>>& moved,
-             const std::vector<std::string>& left_out = {}) {
-  Progs progs{filler(4096, 3), {}};
-  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) progs.offsets[slot] = 60 + 60 * slot;
-  for (const auto& [variable, offset] : moved) progs.offsets[slot_of(variable)] = offset;
-  auto laid_last = [&moved](std::size_t slot) {
-    for (const auto& move : moved)
-      if (slot_of(move.first) == slot) return true;
-    return false;
-  };
-  for (bool last : {false, true})
-    for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
-      bool out = false;
-      for (const std::string& variable : left_out) out = out || slot_of(variable) == slot;
-      if (!out && laid_last(slot) == last) lay_marker(progs.bytes, slot, progs.offsets[slot]);
-    }
-  return progs;
+Progs spaced(const std::vector<SlotMove>& moved, const std::vector<std::string>& left_out = {}) {
+  return laid_progs(filler(4096, 3), spaced_offsets(60, 60), moved, left_out);
 }
 
 const std::string kSettings = "USER_MAP4 = \"dm5\";\nUSER_MAP5 = \"abcdefghijkl\";\n";
@@ -66,6 +50,23 @@ TEST(Overlap, AFileWhoseSlotsShareAByteIsRefusedBeforeItsSettings) {
        overlap("MAX_SUICIDES", "USER_MAP7")},
       {"two message slots sharing bytes", spaced({{"USER_MOTD2_3", spot("USER_MOTD2_2") + 30}}),
        kSettings, overlap("USER_MOTD2_2", "USER_MOTD2_3")},
+      // The last slot of the list overlaps the one before it: no pair is
+      // left out of the search.
+      {"the last slot of the list running into the one before",
+       spaced({{"USER_MOTD5_6", spot("USER_MOTD5_5") + 20}}), kSettings,
+       overlap("USER_MOTD5_5", "USER_MOTD5_6")},
+      // One byte shared, the last of a marker: a slot reaches to the end of
+      // its marker, past its characters and its zero. A map's slot is 16
+      // bytes and "ltag4" 5, "stag" 4 behind a slot of 2.
+      {"a slot beginning on the last byte of the previous slot's marker",
+       spaced({{"USER_MAP5", spot("USER_MAP4") + 16 + 5 - 1}}), kSettings,
+       overlap("USER_MAP4", "USER_MAP5")},
+      {"a slot beginning on the last byte of the marker of a slot later in the list",
+       spaced({{"USER_MAP5", spot("USER_MAP4") - 16 - 5 + 1}}), kSettings,
+       overlap("USER_MAP4", "USER_MAP5")},
+      {"the \"g\" of \"stag\" on the first byte of a message slot",
+       spaced({{"MAX_SUICIDES", spot("USER_MOTD3_3") - 2 - 4 + 1}}), kSettings,
+       overlap("MAX_SUICIDES", "USER_MOTD3_3")},
       // The slots' own bytes lie apart; map 8's slot covers the last three
       // bytes of map 6's marker.
       {"a marker covered by another slot", spaced({{"USER_MAP8", spot("USER_MAP6") + 18}}),
@@ -104,22 +105,35 @@ TEST(Overlap, AFileWhoseSlotsShareAByteIsRefusedBeforeItsSettings) {
 }
 
 // Slots that touch, a marker's last byte right in front of the next slot,
-// share no byte: the run fills them as it fills slots far apart.
+// share no byte: the run fills them as it fills slots far apart, whichever
+// of the two comes first in the list.
 TEST(Overlap, SlotsThatOnlyTouchAreFilled) {
-  const Progs progs = spaced(
-      {{"USER_MAP5", spot("USER_MAP4") + 16 + 5}, {"MAX_SUICIDES", spot("USER_MOTD3_3") - 2 - 4}});
-  Game game(progs.bytes, kSettings + "MAX_SUICIDES = \"7\";\n");
-  RunResult result = game.run();
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, kSuccess);
-  EXPECT_EQ(result.err, "");
-  const Bytes after = game.progs_now();
-  EXPECT_EQ(text_at(after, progs.offset_of("USER_MAP4"), 15), "dm5");
-  EXPECT_EQ(text_at(after, progs.offset_of("USER_MAP5"), 15), "abcdefghijkl");
-  EXPECT_EQ(text_at(after, progs.offset_of("MAX_SUICIDES"), 1), "7");
-  EXPECT_EQ(std::string(after.begin() + spot("USER_MAP4") + 16,
-                        after.begin() + spot("USER_MAP4") + 16 + 5),
-            "ltag4");
+  const struct {
+    const char* name;
+    Progs progs;
+  } cases[] = {
+      {"each slot in front of one later in the list",
+       spaced({{"USER_MAP5", spot("USER_MAP4") + 16 + 5},
+               {"MAX_SUICIDES", spot("USER_MOTD3_3") - 2 - 4}})},
+      {"a slot in front of one earlier in the list",
+       spaced({{"USER_MAP5", spot("USER_MAP4") - 16 - 5}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game(c.progs.bytes, kSettings + "MAX_SUICIDES = \"7\";\n");
+    RunResult result = game.run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, kSuccess);
+    EXPECT_EQ(result.err, "");
+    const Bytes after = game.progs_now();
+    EXPECT_EQ(text_at(after, c.progs.offset_of("USER_MAP4"), 15), "dm5");
+    EXPECT_EQ(text_at(after, c.progs.offset_of("USER_MAP5"), 15), "abcdefghijkl");
+    EXPECT_EQ(text_at(after, c.progs.offset_of("MAX_SUICIDES"), 1), "7");
+    for (const char* marker : {"ltag4", "ltag5"}) {
+      const std::size_t at = c.progs.offset_of(std::string("USER_MAP") + marker[4]) + 16;
+      EXPECT_EQ(std::string(after.begin() + at, after.begin() + at + 5), marker);
+    }
+  }
 }
 
 }  // namespace

@@ -13,13 +13,6 @@
 
 namespace {
 
-Bytes without(const Bytes& bytes, const std::string& marker) {
-  Bytes copy = bytes;
-  for (std::size_t i = 0; i + marker.size() <= copy.size(); ++i)
-    if (std::equal(marker.begin(), marker.end(), copy.begin() + i)) copy[i] = 'X';
-  return copy;
-}
-
 // `complete` with the marker of row 5, variant 6 moved so that its letter is
 // at `letter`, in a file longer than the 16384 bytes read.
 Bytes last_marker_at(const Bytes& complete, std::size_t letter) {

@@ -218,7 +218,7 @@ TEST(SettingsBack, ARunOfThemKeepsEveryValue) {
       "MAX_SUICIDES = \"\";\nNUM_USER_MOTD_LINES = \"3\";\n" + row_of_all(1, "a") +
           row_of_all(3, "a long line of the third row, number ") + "USER_MAP9 = \"e1m1\";\n",
   };
-  const SlotPlaces places = places_of(server_progs());
+  const SlotOffsets offsets = server_progs().offsets;
   for (const std::string& first : firsts) {
     SCOPED_TRACE(first);
     const Bytes once = patched(first);
@@ -231,11 +231,7 @@ TEST(SettingsBack, ARunOfThemKeepsEveryValue) {
     const RunResult run = again.run();
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(again.slots().out, listed_once.out);
-    Bytes twice = again.progs_now();
-    ASSERT_EQ(twice.size(), once.size());
-    for (const SlotPlace& place : places)
-      for (std::size_t i = place.offset; i <= place.offset + place.holds; ++i) twice[i] = once[i];
-    EXPECT_EQ(image_difference(twice, once, places), "");
+    EXPECT_EQ(outside_slots_difference(again.progs_now(), once, offsets), "");
   }
 }
 

@@ -8,23 +8,12 @@
 #include <string>
 
 #include "game_dir.h"
+#include "plain_run.h"
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
 
 namespace {
-
-const std::string kSettings =
-    "MAX_SUICIDES = \"5\";\nUSER_MAP0 = \"dm4\";\nNUM_USER_MOTD_LINES = \"1\";\n"
-    "USER_MOTD1_1 = \"Welcome\";\n";
-
-// A progs.dat of `size` bytes whose first bytes are a complete image.
-Bytes progs_of(std::size_t size) {
-  Progs small = complete_progs(3000);
-  Bytes bytes = filler(size, 5);
-  std::copy(small.bytes.begin(), small.bytes.end(), bytes.begin());
-  return bytes;
-}
 
 RunOptions limited(long long limit, std::vector<std::string> args = {}) {
   RunOptions options;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "game_dir.h"
+#include "image_diff.h"
 #include "progs_builder.h"
 #include "run_tool.h"
 #include "tool_messages.h"
@@ -27,7 +27,6 @@ namespace {
 std::size_t cases_per_test() { return runs_under_runner() ? 200 : 800; }
 
 using Random = std::mt19937;
-using Offsets = std::array<std::size_t, kSlotsDocumented>;
 
 // A number from `low` to `high`, by arithmetic of our own on the generator's
 // output, which the standard fixes for std::mt19937 (the library's
@@ -275,7 +274,7 @@ std::string message_fault(const std::string& message, std::size_t lines) {
 // checks every promise; `slots` are the offsets of a builder image's slots,
 // empty when the image was mutated or random.
 void sweep_case(const std::string& name, unsigned seed, const Bytes& progs,
-                const std::string& userdefs, const Offsets* slots, Tally& tally) {
+                const std::string& userdefs, const SlotOffsets* slots, Tally& tally) {
   Game game(progs, userdefs);
   RunResult result = game.run();
   Bytes after = game.progs_now();
@@ -295,11 +294,8 @@ void sweep_case(const std::string& name, unsigned seed, const Bytes& progs,
                          progs.begin() + std::min(progs.size(), bound)))
       faults.push_back("bytes past the bound changed");
     if (slots != nullptr && after.size() == progs.size()) {
-      Bytes outside = after;
-      for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
-        std::copy_n(progs.begin() + (*slots)[slot], kDocumentedSlots[slot].holds + 1,
-                    outside.begin() + (*slots)[slot]);
-      if (outside != progs) faults.push_back("a byte outside the slots changed");
+      if (std::string changed = outside_slots_difference(after, progs, *slots); !changed.empty())
+        faults.push_back("a byte outside the slots changed: " + changed);
       unsigned char count = after[(*slots)[slot_of("NUM_USER_MOTD_LINES")]];
       if (count < '3' || count > '5') faults.push_back("the line count is not 3, 4 or 5");
     }
@@ -354,7 +350,7 @@ void sweep(const char* suite, unsigned seed, Make make) {
     Random random(case_seed);
     Bytes progs;
     std::string userdefs;
-    Offsets slots{};
+    SlotOffsets slots{};
     bool intact = make(random, progs, userdefs, slots);
     sweep_case(std::string(suite) + "-" + std::to_string(i), case_seed, progs, userdefs,
                intact ? &slots : nullptr, tally);
@@ -368,7 +364,7 @@ void sweep(const char* suite, unsigned seed, Make make) {
 
 TEST(Sweep, CompleteImagesWithWellFormedSettings) {
   sweep("complete-wellformed", 1,
-        [](Random& random, Bytes& progs, std::string& userdefs, Offsets& at) {
+        [](Random& random, Bytes& progs, std::string& userdefs, SlotOffsets& at) {
           Progs image = valid_image(random);
           progs = image.bytes;
           at = image.offsets;
@@ -379,7 +375,7 @@ TEST(Sweep, CompleteImagesWithWellFormedSettings) {
 
 TEST(Sweep, CompleteImagesWithMutatedSettings) {
   sweep("complete-mutated", 2,
-        [](Random& random, Bytes& progs, std::string& userdefs, Offsets& at) {
+        [](Random& random, Bytes& progs, std::string& userdefs, SlotOffsets& at) {
           Progs image = valid_image(random);
           progs = image.bytes;
           at = image.offsets;
@@ -389,7 +385,7 @@ TEST(Sweep, CompleteImagesWithMutatedSettings) {
 }
 
 TEST(Sweep, MutatedImages) {
-  sweep("mutated-image", 3, [](Random& random, Bytes& progs, std::string& userdefs, Offsets&) {
+  sweep("mutated-image", 3, [](Random& random, Bytes& progs, std::string& userdefs, SlotOffsets&) {
     progs = mutated_image(random);
     userdefs = any_settings(random);
     return false;
@@ -397,7 +393,7 @@ TEST(Sweep, MutatedImages) {
 }
 
 TEST(Sweep, RandomImages) {
-  sweep("random-image", 4, [](Random& random, Bytes& progs, std::string& userdefs, Offsets&) {
+  sweep("random-image", 4, [](Random& random, Bytes& progs, std::string& userdefs, SlotOffsets&) {
     progs = random_image(random);
     userdefs = any_settings(random);
     return false;

@@ -73,10 +73,7 @@ Inputs sample(const std::string& source_dir) {
 }
 
 Inputs defaults() {
-  Progs layout = complete_progs(3000);
-  Progs progs{Bytes(3000, 0xFF), layout.offsets};
-  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
-    lay_marker(progs.bytes, slot, progs.offsets[slot]);
+  Progs progs = laid_progs(Bytes(3000, 0xFF), complete_progs(3000).offsets);
   return {"defaults",
           "An empty userdefs.cfg: every slot gets its default, the rows the help lines.\n"
           "progs.dat: 3000 bytes of 0xFF but for the 42 markers, slot bytes included;\n"
@@ -121,11 +118,7 @@ Inputs every_value() {
 }
 
 Inputs one_line() {
-  Progs progs{filler(4096, 7), {}};
-  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot) {
-    progs.offsets[slot] = 60 + 60 * (kSlotsDocumented - 1 - slot);
-    lay_marker(progs.bytes, slot, progs.offsets[slot]);
-  }
+  Progs progs = laid_progs(filler(4096, 7), reversed_offsets(60, 60));
   lay_bytes(progs.bytes, 0, "ntag");  // too near the start to name a slot
   // A second marker of MAX_SUICIDES whose "g" is the file's last byte decides.
   progs.offsets[slot_of("MAX_SUICIDES")] = 4090;

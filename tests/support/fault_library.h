@@ -2,39 +2,22 @@
 // calls to files that it logs.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "run_tool.h"
 
-/// True when `path` is a 64-bit little-endian ELF program without a program
-/// interpreter: linked statically, it loads no library at all.
-inline bool is_static_program(const std::string& path) {
-  Bytes elf = read_file(path);
-  auto number = [&](std::size_t at, std::size_t size) {
-    std::uint64_t value = 0;
-    for (std::size_t i = size; i-- > 0;)
-      value = value << 8 | (at + i < elf.size() ? elf[at + i] : 0);
-    return value;
-  };
-  const unsigned char magic[] = {0x7f, 'E', 'L', 'F', 2, 1};  // 64-bit, little-endian
-  if (elf.size() < 64 || std::memcmp(elf.data(), magic, sizeof magic) != 0) return false;
-  const std::uint64_t table = number(32, 8), entry_size = number(54, 2), entries = number(56, 2);
-  for (std::uint64_t i = 0; i < entries; ++i)
-    if (number(table + i * entry_size, 4) == 3) return false;  // PT_INTERP
-  return true;
-}
-
 /// The skip reason for runs that the fault library cannot reach, "" otherwise.
+/// The programs tested are linked statically, and load no library at all, in
+/// the portable build (VARNEL_STATIC_PROGRAMS, from the build); a cross
+/// build's suite over its static programs runs the native build's test
+/// program, and says so in the environment (VARNEL_STATIC_PROGRAMS=1).
 inline std::string no_fault_library() {
   if (runs_under_runner() && !runner_runs_linux())
     return "the fault library is preloaded into Linux processes; the program that "
            "VARNEL_RUNNER runs (wine) does not load it";
-  static const bool linked_statically = is_static_program(tool_from_env("VARNEL_BIN"));
-  if (linked_statically)
+  if (VARNEL_STATIC_PROGRAMS || tool_from_env("VARNEL_STATIC_PROGRAMS") == "1")
     return "varnel is linked statically: it loads no library, so none can be preloaded";
   return "";
 }

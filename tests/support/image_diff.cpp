@@ -3,13 +3,15 @@
 
 #include <cstdio>
 
-SlotPlaces places_of(const Progs& progs) {
+SlotPlaces places_of(const SlotOffsets& offsets) {
   SlotPlaces places;
   for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
-    places.push_back({kDocumentedSlots[slot].variable, progs.offsets[slot],
-                      kDocumentedSlots[slot].holds, kDocumentedSlots[slot].marker});
+    places.push_back({kDocumentedSlots[slot].variable, offsets[slot], kDocumentedSlots[slot].holds,
+                      kDocumentedSlots[slot].marker});
   return places;
 }
+
+SlotPlaces places_of(const Progs& progs) { return places_of(progs.offsets); }
 
 namespace {
 
@@ -38,14 +40,17 @@ std::string listed(const Bytes& bytes, std::size_t offset, std::size_t holds) {
   return shown;
 }
 
-std::string image_difference(const Bytes& got, const Bytes& want, const SlotPlaces& places) {
+namespace {
+
+// The difference of the two images at `at`, named by slot, and that of their
+// lengths; only the latter when `at` lies past either image.
+std::string difference_at(std::size_t at, const Bytes& got, const Bytes& want,
+                          const SlotPlaces& places) {
   std::string length;
   if (got.size() != want.size())
     length = "the image has " + std::to_string(got.size()) + " bytes where " +
              std::to_string(want.size()) + " are expected";
-  std::size_t at = 0;
-  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
-  if (at == got.size() || at == want.size()) return length;
+  if (at >= got.size() || at >= want.size()) return length;
 
   std::string text = "first difference at offset " + std::to_string(at) + ", ";
   for (const SlotPlace& slot : places)
@@ -66,4 +71,21 @@ std::string image_difference(const Bytes& got, const Bytes& want, const SlotPlac
   append_shown(then, want[at]);
   return text + ": the byte \"" + now + "\" where \"" + then + "\" is expected" +
          (length.empty() ? "" : "; " + length);
+}
+
+}  // namespace
+
+std::string image_difference(const Bytes& got, const Bytes& want, const SlotPlaces& places) {
+  std::size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  return difference_at(at, got, want, places);
+}
+
+std::string outside_slots_difference(const Bytes& got, const Bytes& want,
+                                     const SlotOffsets& offsets,
+                                     const std::vector<std::string>& kept) {
+  SlotOffsets may_change = offsets;
+  for (const std::string& variable : kept) may_change[slot_of(variable)] = kKeptSlot;
+  std::size_t at = first_change_outside_slots(got, want, may_change);
+  return at == kNoChange ? "" : difference_at(at, got, want, places_of(offsets));
 }

@@ -35,13 +35,7 @@ TEST(LocateSlots, FindsEverySlotCapacityPlusTwoBeforeItsTag) {
 }
 
 TEST(LocateSlots, OrderOfMarkersInTheFileDoesNotMatter) {
-  Bytes bytes = filler(4096);
-  std::size_t offset = 60;
-  for (std::size_t slot = kSlotsDocumented; slot-- > 0;) {
-    lay_marker(bytes, slot, offset);
-    offset += 60;
-  }
-  SlotTable table = located(bytes);
+  SlotTable table = located(laid_progs(filler(4096), reversed_offsets(60, 60)).bytes);
   EXPECT_TRUE(slots_complete(table));
   EXPECT_EQ(table.slots[slot_of("USER_MOTD5_6")].offset, 60u);
   EXPECT_EQ(table.slots[slot_of("MAX_SUICIDES")].offset, 60u + 41 * 60);
@@ -49,11 +43,9 @@ TEST(LocateSlots, OrderOfMarkersInTheFileDoesNotMatter) {
 
 TEST(LocateSlots, EachMissingSlotMakesTheTableIncomplete) {
   for (std::size_t missing = 0; missing < kSlotsDocumented; ++missing) {
-    Bytes bytes = filler(4096);
-    std::size_t offset = 60;
-    for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot, offset += 60)
-      if (slot != missing) lay_marker(bytes, slot, offset);
-    SlotTable table = located(bytes);
+    const std::string variable = kDocumentedSlots[missing].variable;
+    SlotTable table =
+        located(laid_progs(filler(4096), spaced_offsets(60, 60), {}, {variable}).bytes);
     EXPECT_FALSE(slots_complete(table)) << kDocumentedSlots[missing].marker;
     EXPECT_EQ(table.slots[missing].offset, kAbsent) << kDocumentedSlots[missing].marker;
   }

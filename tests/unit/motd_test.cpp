@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/settings.h"
+#include "image_diff.h"
 #include "image_loader.h"
 #include "progs_builder.h"
 #include "tool_messages.h"
@@ -49,7 +50,7 @@ std::string bytes_of(const Slot& slot) {
 
 std::string zero_terminated(const std::string& text) { return text + std::string(1, '\0'); }
 
-std::string image_bytes() { return std::string(image.bytes, image.bytes + image.count); }
+Bytes image_bytes() { return Bytes(image.bytes, image.bytes + image.count); }
 
 // Each count's final rows: a digit k stands for the variant's own line k,
 // "H" for its help line; the rest is taken as it stands.
@@ -100,7 +101,7 @@ std::string expected_row(const char* pattern, int variant, const Lines& lines) {
 void expect_layout(char count, const Lines& lines, const std::string& name) {
   const Layout& layout = kLayouts[count - '0'];
   set_lines(count, lines);
-  std::string before = image_bytes();
+  const Bytes before = image_bytes();
   ASSERT_EQ(arranged(), "") << name;
   for (int r = 1; r <= 5; ++r)
     for (int v = 1; v <= 6; ++v)
@@ -108,14 +109,11 @@ void expect_layout(char count, const Lines& lines, const std::string& name) {
           << name << ": row " << r << " variant " << v;
   EXPECT_EQ(bytes_of(count_slot()), zero_terminated(std::string(1, layout.stored))) << name;
 
-  std::string after = image_bytes();
-  for (std::string* bytes : {&before, &after}) {
-    for (int r = 1; r <= 5; ++r)
-      for (int v = 1; v <= 6; ++v)
-        for (std::size_t i = 0; i <= row(r, v).capacity; ++i) (*bytes)[row(r, v).offset + i] = 0;
-    (*bytes)[count_slot().offset] = 0;
-  }
-  EXPECT_EQ(after, before) << name << ": bytes outside the rows changed";
+  // The maps and MAX_SUICIDES are no business of the layout: their bytes stay too.
+  std::vector<std::string> kept = {"MAX_SUICIDES"};
+  for (int map = 0; map <= 9; ++map) kept.push_back(map_variable(map));
+  EXPECT_EQ(outside_slots_difference(image_bytes(), before, progs.offsets, kept), "")
+      << name << ": bytes outside the rows and the count changed";
   SlotTable again;
   locate_slots(image, again);
   EXPECT_EQ(again, table) << name;
@@ -167,7 +165,7 @@ TEST(ArrangeMotd, BadCountFailsAndChangesNothing) {
     prepare();
     set_lines('1', distinct_lines());
     set(count_slot(), count);
-    std::string before = image_bytes();
+    const Bytes before = image_bytes();
     EXPECT_EQ(arranged(), "Bad NUM_USER_MOTD_LINES\n") << "count \"" << count << "\"";
     EXPECT_EQ(image_bytes(), before) << "count \"" << count << "\"";
   }
@@ -205,7 +203,7 @@ TEST(ArrangeMotd, FortyCharacterLineThatWouldReceiveALineFeed) {
       continue;
     }
     set_lines(c.count, lines);
-    std::string before = image_bytes();
+    const Bytes before = image_bytes();
     EXPECT_EQ(arranged(), *c.failure) << c.name;
     EXPECT_EQ(image_bytes(), before) << c.name;
   }

@@ -68,11 +68,7 @@ void fails_with(const std::string& text, const std::string& message) {
   EXPECT_EQ(parse(text), message);
   Bytes want = progs().bytes;
   want.resize(kLoadBound, 0);
-  Bytes got = image_bytes();
-  for (std::size_t slot = 0; slot < kSlotsDocumented; ++slot)
-    for (std::size_t k = 0; k <= kDocumentedSlots[slot].holds; ++k)
-      got[progs().offsets[slot] + k] = want[progs().offsets[slot] + k];
-  EXPECT_EQ(image_difference(got, want, places_of(progs())), "");
+  EXPECT_EQ(outside_slots_difference(image_bytes(), want, progs().offsets), "");
 }
 
 const std::string kMap1 = "USER_MAP1", kMotd11 = "USER_MOTD1_1";

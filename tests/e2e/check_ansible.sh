@@ -28,7 +28,8 @@ mkdir "$work/bin" "$work/local-tmp" "$work/remote-tmp" "$work/home" "$work/a" "$
 ln -s "$varnel" "$work/bin/varnel"
 : >"$work/ansible.cfg"
 # No ansible.cfg, collection or temporary directory of the machine's: all of
-# it in the scratch folder.
+# it in the scratch folder. Ansible refuses to start in a locale that is not
+# UTF-8, as a CI machine's may be.
 PATH=$work/bin:$PATH
 ANSIBLE_CONFIG=$work/ansible.cfg
 ANSIBLE_HOME=$work/home
@@ -36,7 +37,8 @@ ANSIBLE_LOCAL_TEMP=$work/local-tmp
 ANSIBLE_REMOTE_TEMP=$work/remote-tmp
 ANSIBLE_NOCOLOR=1
 ANSIBLE_PYTHON_INTERPRETER=auto_silent
-export PATH ANSIBLE_CONFIG ANSIBLE_HOME ANSIBLE_LOCAL_TEMP ANSIBLE_REMOTE_TEMP ANSIBLE_NOCOLOR \
+LC_ALL=C.UTF-8
+export LC_ALL PATH ANSIBLE_CONFIG ANSIBLE_HOME ANSIBLE_LOCAL_TEMP ANSIBLE_REMOTE_TEMP ANSIBLE_NOCOLOR \
   ANSIBLE_PYTHON_INTERPRETER
 
 for dir in a b; do

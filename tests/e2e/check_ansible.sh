@@ -98,14 +98,11 @@ for dir in a b; do
 done
 cmp -s "$work/a/progs.dat" "$work/b/progs.dat" || fail "right: the two progs.dat differ"
 
-# Now that the right file shows where USER_MAP1 stands, the error of play 1:
-# the message and varnel's line that names the temporary copy it checked, at
-# the same line.
+# Now that the right file shows where USER_MAP1 stands, the error of play 1
+# at that line.
 line=$(grep -n '^USER_MAP1 = ' "$work/a/userdefs.cfg" | cut -d: -f1)
 grep -qF "Error: String too long at line $line" "$work/wrong.out" ||
   fail "wrong: varnel's error at line $line is not shown: $(cat "$work/wrong.out")"
-grep -qE "\"$work/remote-tmp/[^\"]*:$line: " "$work/wrong.out" ||
-  fail "wrong: no line of varnel's names the temporary copy under $work/remote-tmp: $(cat "$work/wrong.out")"
 
 # 3. The same again: nothing changes, nothing is written.
 for dir in a b; do
@@ -135,4 +132,9 @@ for task in 'Find the progs.dat' 'Run varnel where'; do
     *"changed: [localhost] => (item=$work/a)"*) fail "update: $task: a changed: $said" ;;
   esac
 done
+
+# And varnel's line that names the file of that error names the temporary
+# copy Ansible checked, at the same line.
+grep -qE "\"$work/remote-tmp/[^\"]*:$line: " "$work/wrong.out" ||
+  fail "wrong: no line of varnel's names the temporary copy under $work/remote-tmp: $(cat "$work/wrong.out")"
 echo "check_ansible: the playbook deploys, refuses, finds and patches as it says"

@@ -92,3 +92,49 @@ TEST(Run, CompletedRunPrintsFiveLinesAndKeepsTheFileLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// A userdefs.cfg read while a copy onto it fills it: the bytes written so far
+// are the whole file to the run. Empty, or cut between two statements, it
+// completes, and every slot whose statement was not yet written gets its
+// default; cut inside a statement, it fails on that statement, with
+// progs.dat left as it was.
+TEST(Run, ASettingsFileReadWhileACopyFillsIt) {
+  const std::string full =
+      "MAX_SUICIDES = \"5\";\nUSER_MAP0 = \"dm1\";\nNUM_USER_MOTD_LINES = \"1\";\n"
+      "USER_MOTD1_1 = \"Welcome\";\n";
+  const struct {
+    const char* name;
+    std::size_t length;    // of the file written so far
+    std::string err;       // of the run; "" when it completes
+    std::string settings;  // then read back from progs.dat, behind the comment
+  } cases[] = {
+      {"empty", 0, "", "NUM_USER_MOTD_LINES = \"0\";\n"},
+      {"cut between statements", full.find("NUM_USER"), "",
+       "MAX_SUICIDES = \"5\";\nNUM_USER_MOTD_LINES = \"0\";\nUSER_MAP0 = \"dm1\";\n"},
+      {"cut inside a name", full.find("MOTD_LINES"), "Error: Unknown user var at line 3\n", ""},
+      {"cut inside a value", full.find("Welc") + 3, "Error: String too long at line 4\n", ""},
+      {"cut behind a value's closing quote", full.size() - 2, "Error: Expected ';' at line 4\n",
+       ""},
+      {"whole", full.size(), "",
+       "MAX_SUICIDES = \"5\";\nNUM_USER_MOTD_LINES = \"1\";\nUSER_MAP0 = \"dm1\";\n"
+       "USER_MOTD1_1 = \"Welcome\";\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Game game(complete_progs().bytes, full.substr(0, c.length));
+    RunResult run = game.run();
+    EXPECT_EQ(run.err, c.err);
+    if (!c.err.empty()) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(game.progs_untouched(), "");
+      continue;
+    }
+    EXPECT_EQ(run.status, 0);
+    RunResult back = game.slots({"--settings"});
+    EXPECT_EQ(back.out, "// settings read from progs.dat by varnel-slots\n" + c.settings);
+  }
+}
+
+}  // namespace

@@ -226,7 +226,7 @@ TEST(Options, AnArgumentTooLongForItsMessageIsCutShort) {
     const Program& program;
     std::vector<std::string> args;
     std::string begins;
-    std::string explained;  // the lines behind the first
+    std::string explained;  // how the lines behind the first begin (the reason is the system's)
   };
   const std::string shown = name.substr(0, 4096) + "...";
   const Long cases[] = {
@@ -234,7 +234,7 @@ TEST(Options, AnArgumentTooLongForItsMessageIsCutShort) {
       {kVarnel,
        {"--check", name},
        "Error: Cannot open " + shown,
-       shown + ": File name too long\n"},
+       shown + ": "},
       {kVarnelSlots, {option}, "Error: Unknown argument " + option.substr(0, 2000), ""},
       {kVarnelSlots, {name}, "Error: Cannot open " + name.substr(0, 2000), ""},
   };
@@ -252,7 +252,13 @@ TEST(Options, AnArgumentTooLongForItsMessageIsCutShort) {
     ASSERT_GE(first.size(), 4u);
     EXPECT_EQ(first.substr(first.size() - 4), "...\n");
     EXPECT_LT(first.size(), 5000u) << "not cut short";
-    EXPECT_EQ(result.err.substr(first.size()), c.explained);
+    const std::string rest = result.err.substr(first.size());
+    EXPECT_EQ(rest.substr(0, c.explained.size()), c.explained);
+    if (!c.explained.empty()) {
+      EXPECT_EQ(rest.find('\n'), rest.size() - 1) << "a line of its own";
+    } else {
+      EXPECT_EQ(rest, "");
+    }
     EXPECT_EQ(game.progs_untouched(), "");
     EXPECT_EQ(game.settings_untouched(), "");
   }

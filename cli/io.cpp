@@ -107,8 +107,12 @@ Error load_bounded(std::FILE* stream, const char* name, unsigned char* buffer,
 Error load_and_close(std::FILE* stream, const char* name, unsigned char* buffer,
                      std::size_t& count) {
   Error error = load_bounded(stream, name, buffer, count);
-  std::fclose(stream);  // only read: its close can lose nothing
+  close_unwritten(stream);
   return error;
+}
+
+void close_unwritten(std::FILE* stream) {
+  std::fclose(stream);  // nothing written: its close can lose nothing
 }
 
 Error load_standard_input(unsigned char* buffer, std::size_t& count) {
@@ -174,14 +178,13 @@ Error flush_output() {
   return make_error("Cannot write standard output");
 }
 
-void warn(const char* format, ...) {
+void print_warnings(const char* file, const Warnings& warnings) {
   std::fflush(stdout);
-  std::fputs("Warning: ", stderr);
-  va_list args;
-  va_start(args, format);
-  std::vfprintf(stderr, format, args);
-  va_end(args);
-  std::fputc('\n', stderr);
+  for (const char* line = warnings.text; *line != 0;) {
+    const char* end = std::strchr(line, '\n');
+    std::fprintf(stderr, "Warning: %s %.*s\n", file, static_cast<int>(end - line), line);
+    line = end + 1;
+  }
 }
 
 FileName file_name(const char* path) {
@@ -205,7 +208,7 @@ void print_error(const Error& error, const char* file) {
     std::fprintf(stderr, "%s: %s\n", file, error.why);
 }
 
-void fail(const Error& error) {
-  print_error(error, nullptr);
+void fail(const Error& error, const char* file) {
+  print_error(error, file);
   std::exit(1);
 }

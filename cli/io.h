@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "core/check.h"
 #include "core/error.h"
 #include "core/image.h"
 
@@ -39,6 +40,10 @@ Error open_file(const char* path, const char* mode, std::FILE*& stream, const ch
 /// as its explanation, on a read error. Every byte value is data.
 Error load_bounded(std::FILE* stream, const char* name, unsigned char* buffer, std::size_t& count);
 
+/// Closes a stream into which nothing was written, with no byte of its file
+/// changed, not even its modification time.
+void close_unwritten(std::FILE* stream);
+
 /// load_bounded, then closes the stream, which was only read.
 Error load_and_close(std::FILE* stream, const char* name, unsigned char* buffer,
                      std::size_t& count);
@@ -64,9 +69,9 @@ bool output_is_terminal();
 /// output so far has reached it.
 Error flush_output();
 
-/// Writes "Warning: ", the text that `format` gives, and a line feed to
-/// standard error, after what standard output holds.
-__attribute__((format(printf, 1, 2))) void warn(const char* format, ...);
+/// Writes each of a check's warnings of `file` to standard error as a line of
+/// its own, "Warning: FILE " and the warning, after what standard output holds.
+void print_warnings(const char* file, const Warnings& warnings);
 
 /// The most bytes of a file's name a check shows: more than any name a
 /// system opens.
@@ -86,6 +91,5 @@ FileName file_name(const char* path);
 /// "FILE: text" when it concerns no line.
 void print_error(const Error& error, const char* file);
 
-/// Prints the error as print_error does without a file, and ends the process
-/// with status 1.
-[[noreturn]] void fail(const Error& error);
+/// Prints the error as print_error does, and ends the process with status 1.
+[[noreturn]] void fail(const Error& error, const char* file = nullptr);

@@ -5,6 +5,7 @@
 
 #include "cli/io.h"
 #include "cli/listing.h"
+#include "core/check.h"
 #include "core/fill.h"
 
 namespace {
@@ -49,7 +50,8 @@ ProgramImage loaded;  // for a dry run, progs.dat as read
 unsigned char settings_file[kLoadBound];
 SettingsText settings;
 SlotTable table;
-ParseNotes notes;  // of a check
+CheckImage check;  // of a check
+Warnings warnings;
 
 bool is(const char* argument, const char* short_form, const char* long_form) {
   return (short_form != nullptr && std::strcmp(argument, short_form) == 0) ||
@@ -97,45 +99,11 @@ Error read_command(int argc, char** argv, Command& command) {
   return {};
 }
 
-// What a run does quietly that an operator would not expect, as the parse
-// noted it: each place in text order (for a statement, a variable it sets
-// again, a zero byte in its value, a message line the line count leaves out;
-// a comment that hides text behind a carriage return), settings behind the
-// zero byte where the parse ended, and a text that sets nothing.
-void warn_of_quiet_losses(const char* name, std::size_t seen) {
-  bool set[kSlotCount] = {};
-  for (std::size_t i = 0; i < notes.count; ++i) {
-    const ParseNotes::Place& place = notes.places[i];
-    if (place.slot == kNoSlot) {
-      warn(
-          "%s has a comment at line %d that runs on past a carriage return; what follows it "
-          "up to the next line feed is not read",
-          name, place.line);
-      continue;
-    }
-    const char* variable = kVariables[place.slot].name;
-    if (set[place.slot]) warn("%s sets %s again at line %d", name, variable, place.line);
-    set[place.slot] = true;
-    if (place.zero)
-      warn(
-          "%s sets %s at line %d to a value with a zero byte; the server reads only what comes "
-          "before it",
-          name, variable, place.line);
-    // The count is "0" to "5" here: any other has failed the check.
-    if (place.text && motd_row(place.slot) > notes.line_count - '0')
-      warn("%s sets %s at line %d, but NUM_USER_MOTD_LINES is \"%c\": a run leaves that line out",
-           name, variable, place.line, notes.line_count);
-  }
-  if (text_behind(settings, notes.end + 1, seen))
-    warn("%s has a zero byte at line %d; nothing behind it is read", name, notes.end_line);
-  if (notes.statements == 0) warn("%s sets no variable; a run gives every slot its default", name);
-}
-
 // A check: the settings file read as a run reads it, but opened for reading
 // only ("rb"), so that a write-protected file is checked too, or standard
 // input for "-"; checked without progs.dat, which is never opened. Beside its
-// outcome it warns of what a run will do quietly that an operator would not
-// expect; `name` tells the file in every message.
+// outcome it prints the check's warnings; `name` tells the file in every
+// message.
 Error check_file(const char* path, const char* name) {
   std::size_t count;
   if (std::strcmp(path, "-") == 0) {
@@ -145,11 +113,11 @@ Error check_file(const char* path, const char* name) {
     if (Error error = open_file(path, "rb", stream, name)) return error;
     if (Error error = load_and_close(stream, name, settings_file, count)) return error;
   }
-  if (count >= kLoadBound) warn("%s is longer than 16383 bytes; the rest is not read", name);
-  std::size_t seen = load_settings(settings, settings_file, count);
-  if (Error error = check_settings(settings, image, table, &notes)) return error;
-  warn_of_quiet_losses(name, seen);
-  return {};
+  load_settings(settings, settings_file, count);
+  Error error = check_settings(settings, check, warnings);
+  // The warnings come first: a text cut short is told also before an error.
+  print_warnings(name, warnings);
+  return error;
 }
 
 // Checks each file in turn, in the order given (userdefs.cfg when none is),
@@ -164,12 +132,11 @@ int check_files(const Command& command) {
   for (int i = 0; i < count; ++i) {
     const char* path = files[i];
     FileName name = file_name(std::strcmp(path, "-") == 0 ? kStandardInput : path);
-    notes = {};
     if (Error error = check_file(path, name.text)) {
       print_error(error, name.text);
       status = 1;
     } else if (command.mode == Mode::kMessages) {
-      print_messages(image, table);
+      print_messages(check.image, check.table);
     } else {
       std::printf("%s: OK\n", name.text);
     }
@@ -219,7 +186,7 @@ int main(int argc, char** argv) {
   std::printf("Reading %s...\n", kProgramFile);
   if (Error error = load_bounded(progs, kProgramFile, image.bytes, image.count)) fail(error);
   locate_slots(image, table);
-  if (Error error = check_slots(table)) fail(error);
+  if (Error error = check_slots(table, kProgramFile)) fail(error);
 
   std::FILE* user;
   std::size_t user_count;
@@ -236,7 +203,7 @@ int main(int argc, char** argv) {
   if (mode == Mode::kDryRun) {
     // Opened for update as a run opens it, and closed without a byte written:
     // progs.dat keeps its bytes and its modification time.
-    std::fclose(progs);
+    close_unwritten(progs);
     std::size_t changes = report_changes();
     if (Error error = flush_output()) fail(error);
     return command.exit_code && changes > 0 ? 2 : 0;

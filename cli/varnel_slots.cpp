@@ -9,6 +9,7 @@
 #include "cli/listing.h"
 #include "core/image.h"
 #include "core/settings.h"
+#include "core/settings_back.h"
 
 namespace {
 
@@ -89,9 +90,8 @@ int main(int argc, char** argv) {
   }
 
   if (back) {
-    if (!slots_complete(table)) fail(missing_slot_error());
-    if (!write_settings(image, table, settings))
-      fail(make_error("The slots of %s are not laid out as a run leaves them", path));
+    if (Error error = check_slots(table, path)) fail(error);
+    if (Error error = write_settings(image, table, path, settings)) fail(error, path);
     print_settings(path);
     if (Error error = flush_output()) fail(error);
     return 0;

@@ -10,6 +10,18 @@ namespace {
 constexpr char kMissingSlotText[] =
     "Bad progs.dat\nvarnel only works with Ostrum Server or Brindle Pellitor versions 4.0 and up.";
 
+// The first "tag" at or behind `from` inside the image's `count` bytes, or
+// nullptr when there is none.
+const unsigned char* find_marker(const ProgramImage& image, const unsigned char* from) {
+  const unsigned char* const end = image.bytes + image.count;
+  for (const unsigned char* t = from; end - t >= 3; ++t) {
+    t = static_cast<const unsigned char*>(std::memchr(t, 't', end - t - 2));
+    if (t == nullptr) return nullptr;
+    if (t[1] == 'a' && t[2] == 'g') return t;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void locate_slots(const ProgramImage& image, SlotTable& table) {
@@ -51,12 +63,12 @@ SlotOverlap overlapping_slots(const SlotTable& table) {
   return {};
 }
 
-Error check_slots(const SlotTable& table) {
+Error check_slots(const SlotTable& table, const char* file) {
   if (!slots_complete(table)) return missing_slot_error();
   SlotOverlap overlap = overlapping_slots(table);
   if (overlap.first == kNoSlot) return {};
-  return make_error("The slots of %s and %s overlap in progs.dat", kVariables[overlap.first].name,
-                    kVariables[overlap.second].name);
+  return make_error("The slots of %s and %s overlap in %s", kVariables[overlap.first].name,
+                    kVariables[overlap.second].name, file);
 }
 
 Error check_layout(const ProgramImage& image, const SlotTable& found) {

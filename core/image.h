@@ -42,18 +42,6 @@ struct SlotTable {
   bool operator==(const SlotTable&) const = default;
 };
 
-/// The first "tag" at or behind `from` inside the image's `count` bytes, or
-/// nullptr when there is none.
-inline const unsigned char* find_marker(const ProgramImage& image, const unsigned char* from) {
-  const unsigned char* const end = image.bytes + image.count;
-  for (const unsigned char* t = from; end - t >= 3; ++t) {
-    t = static_cast<const unsigned char*>(std::memchr(t, 't', end - t - 2));
-    if (t == nullptr) return nullptr;
-    if (t[1] == 'a' && t[2] == 'g') return t;
-  }
-  return nullptr;
-}
-
 /// Fills `table` in one forward pass over the image; where several markers
 /// name one slot, the one at the highest offset decides.
 void locate_slots(const ProgramImage& image, SlotTable& table);
@@ -77,11 +65,11 @@ struct SlotOverlap {
 /// Where the slots of the complete `table` overlap, if anywhere.
 SlotOverlap overlapping_slots(const SlotTable& table);
 
-/// An error unless a run can fill the slots of `table`: the version message
-/// when one is missing, "The slots of A and B overlap in progs.dat" when two
-/// of them share a byte, for a value written into one would land in the
-/// other.
-Error check_slots(const SlotTable& table);
+/// An error unless a run can fill the slots of `table`, found in `file`: the
+/// version message when one is missing, "The slots of A and B overlap in FILE"
+/// when two of them share a byte, for a value written into one would land in
+/// the other.
+Error check_slots(const SlotTable& table, const char* file);
 
 /// An error unless locating the slots of the filled image gives `found`
 /// again, so that no run ever moves or damages a slot.

@@ -3,27 +3,24 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 // HELP-SERVER with bit 7 set on each character, as the server shows it highlighted.
 #define HELP_V1 "type \xC8\xC5\xCC\xD0\xAD\xD3\xC5\xD2\xD6\xC5\xD2 in console for help"
 
-// The built-in help line of each variant, without its zero.
-struct HelpLine {
-  const char* text;
-  std::size_t length;
-};
-constexpr HelpLine kHelpLines[kMotdVariants] = {
-    {HELP_V1, 36},
-    {"\x8E" HELP_V1 "\x8E", 38},
-    {"\x0E"
-     "type HELP-SERVER in console for help"
-     "\x0E",
-     38},
-    {"\x8E" HELP_V1 "\x8E", 38},
-    {"\x0E" HELP_V1 "\x0E", 38},
-    {"\x8E" HELP_V1 "\x8E", 38},
+// The built-in help line of each variant, without its zero; each one's
+// length is that of its text.
+constexpr std::string_view kHelpLines[kMotdVariants] = {
+    HELP_V1,
+    "\x8E" HELP_V1 "\x8E",
+    "\x0E"
+    "type HELP-SERVER in console for help"
+    "\x0E",
+    "\x8E" HELP_V1 "\x8E",
+    "\x0E" HELP_V1 "\x0E",
+    "\x8E" HELP_V1 "\x8E",
 };
 #undef HELP_V1
 
@@ -70,7 +67,13 @@ void move_line(ProgramImage& image, const Slot& from, std::size_t length, const 
 Error arrange_motd(ProgramImage& image, const SlotTable& table) {
   const Slot& count_slot = table.slots[kLineCountIndex];
   unsigned char n = slot_byte(image, count_slot, 0);
-  if (n < '0' || n > '5') return make_error("Bad NUM_USER_MOTD_LINES");
+  if (n < '0' || n > '5') {
+    Error error = make_error("Bad NUM_USER_MOTD_LINES");
+    explain(error, 0, "NUM_USER_MOTD_LINES is \"%s\"; it may be \"0\" to \"5\"",
+            shown(image.bytes + count_slot.offset, slot_length(image, count_slot)).text);
+    error.slot = kLineCountIndex;
+    return error;
+  }
   int lines = n - '0';
 
   // The lengths of the lines that move, rows 1 to n as they stand before any
@@ -82,16 +85,24 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
       const Slot& slot = row_slot(table, row, variant);
       std::size_t& length = lengths[row - 1][variant - 1];
       length = slot_length(image, slot);
-      if (length >= slot.capacity)
-        return make_error("USER_MOTD%c_%c is longer than 39 characters", '0' + row, '0' + variant);
+      if (length >= slot.capacity) {
+        const std::size_t index = motd_index(row, variant);
+        Error error = make_error("USER_MOTD%c_%c is longer than 39 characters", '0' + row, '0' + variant);
+        explain(error, 0,
+                "%s holds %zu characters; a line that is shown holds at most %zu, for the line "
+                "feed it gets",
+                kVariables[index].name, length, slot.capacity - 1);
+        error.slot = index;
+        return error;
+      }
     }
 
   if (lines == 0)
     for (int variant = 1; variant <= kMotdVariants; ++variant) {
-      const HelpLine& help = kHelpLines[variant - 1];
+      const std::string_view help = kHelpLines[variant - 1];
       store_text(image, row_slot(table, 1, variant),
-                 reinterpret_cast<const unsigned char*>(help.text), help.length);
-      lengths[0][variant - 1] = help.length;
+                 reinterpret_cast<const unsigned char*>(help.data()), help.size());
+      lengths[0][variant - 1] = help.size();
     }
 
   const Layout& layout = kLayouts[lines];
@@ -135,8 +146,8 @@ bool fits(const ProgramImage& image, const SlotTable& table, int count, int vari
       continue;
     }
     if (marker_in(text, length - 1) < length - 1) return false;
-    const HelpLine& help = kHelpLines[variant - 1];
-    if (count == 0 && (length - 1 != help.length || std::memcmp(text, help.text, help.length) != 0))
+    const std::string_view help = kHelpLines[variant - 1];
+    if (count == 0 && (length - 1 != help.size() || std::memcmp(text, help.data(), help.size()) != 0))
       return false;
     lines.slots[move.source - 1][variant - 1] = slot;
   }

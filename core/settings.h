@@ -6,7 +6,6 @@
 
 #include "core/error.h"
 #include "core/image.h"
-#include "core/motd.h"
 
 /// The settings file, by its name in the current directory.
 inline constexpr const char* kSettingsFile = "userdefs.cfg";
@@ -20,26 +19,30 @@ static_assert(kTextSlack > kLargestCapacity + 2, "a value left open reads its ca
 /// At most kLoadBound - 1 bytes of userdefs.cfg, a terminating zero, zeros after it.
 struct SettingsText {
   unsigned char bytes[kLoadBound + kTextSlack];
+  std::size_t length;  ///< the bytes of the file it holds, in front of the terminating zero
+  bool cut;            ///< the file held more: the rest is not read
 };
 
 /// Makes `text` the settings text of the `count` bytes read from a settings
 /// file: the first kLoadBound - 1 of them at most, the terminating zero, zeros
-/// behind it. Gives how many of the bytes it holds.
-std::size_t load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count);
+/// behind it.
+void load_settings(SettingsText& text, const unsigned char* bytes, std::size_t count);
 
 /// What a check tells beyond the outcome of a parse, noted by the parse as it
 /// goes: the statements, and the comments that hide text behind a carriage
-/// return, in text order; the line count the statements leave; where the
-/// parse stopped.
+/// return, in text order; the line of the last statement of each variable;
+/// the line count the statements leave; where the parse stopped.
 struct ParseNotes {
   /// A statement, or a comment that runs on past a carriage return to some
   /// byte that is no blank: an editor that ends a line at the carriage return
   /// shows that byte on a line of its own, which the parse never reads.
   struct Place {
-    std::size_t slot;  ///< the variable a statement assigns; kNoSlot for a comment
-    int line;          ///< of the statement's name, of the comment's "//"
-    bool zero;         ///< the statement's value holds a zero byte
-    bool text;         ///< the statement's value begins with a byte that is not zero
+    bool comment;       ///< a comment that hides text; else a statement
+    std::size_t slot;   ///< the variable a statement sets
+    int line;           ///< of the statement's name, of the comment's "//"
+    bool zero_inside;   ///< the statement's value holds a zero byte
+    bool read_as_text;  ///< its value begins with a byte that is not zero: the
+                        ///< server reads a text there, not an empty one
   };
   /// Each statement has 13 bytes outside its comments at least (USER_MAP0="";),
   /// each such comment 4 ("//", the carriage return, the byte behind it), so
@@ -55,10 +58,11 @@ struct ParseNotes {
   }());
   std::size_t count = 0;
   Place places[kMost];
-  std::size_t statements = 0;    ///< how many of the places are statements
-  unsigned char line_count = 0;  ///< NUM_USER_MOTD_LINES's first byte after the parse
-  std::size_t end = 0;           ///< the zero byte the parse ended at
-  int end_line = 0;              ///< and its line
+  std::size_t statements = 0;      ///< how many of the places are statements
+  int set_at[kSlotCount] = {};     ///< the line of the name of each variable's last statement
+  unsigned char line_count = 0;    ///< NUM_USER_MOTD_LINES's first byte after the parse
+  std::size_t end = 0;             ///< the zero byte the parse ended at
+  int end_line = 0;                ///< and its line
 };
 
 /// Stores every slot's default from the list of variables: "3" in MAX_SUICIDES, "0"
@@ -71,33 +75,3 @@ void reset_slots(ProgramImage& image, const SlotTable& table);
 Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image,
                      ParseNotes* notes = nullptr);
 
-/// True when some byte of `text` from `from` up to `seen` is neither a blank
-/// nor zero: settings behind the zero byte at which a parse ended.
-bool text_behind(const SettingsText& text, std::size_t from, std::size_t seen);
-
-/// A settings text written from the slots of a patched progs.dat.
-struct SettingsBack {
-  /// Room for every statement: 42 names, and values of 40 characters at most,
-  /// each of them written as an escape at worst.
-  char text[8192];
-  std::size_t length = 0;
-};
-static_assert([] {
-  std::size_t most = 1;
-  for (const Variable& variable : kVariables) {
-    std::size_t name = 0;
-    while (variable.name[name] != 0) ++name;
-    most += name + sizeof " = \"\";\n" - 1 + 2 * variable.capacity;
-  }
-  return most <= sizeof SettingsBack::text;
-}());
-
-/// Writes the statements of a userdefs.cfg whose run on `image`, whose
-/// `table` must be complete, changes no slot's value: MAX_SUICIDES unless it
-/// holds "3", NUM_USER_MOTD_LINES, the maps that are set and the lines of rows
-/// 1 to n that are not empty, in the order of kVariables, `"` and `\` escaped.
-/// False, with `out` empty, when the slots are not laid out as a run leaves
-/// them: two of them (with their markers) overlap, one holds no zero,
-/// MAX_SUICIDES or a map holds a line feed or marker text, or the rows fit no
-/// line count.
-bool write_settings(const ProgramImage& image, const SlotTable& table, SettingsBack& out);

@@ -17,8 +17,10 @@
 #include <string_view>
 #include <utility>
 
+#include "core/check.h"
 #include "core/fill.h"
 #include "core/image.h"
+#include "core/settings_back.h"
 #include "progs_builder.h"
 
 namespace {
@@ -28,11 +30,12 @@ ProgramImage loaded;     // progs.dat as read; never written
 ProgramImage first;      // the run over the input
 ProgramImage second;     // the run over the first run's result
 ProgramImage outside;    // the first run's result with the slots' bytes as loaded
-ProgramImage alone;      // the check's own image, for the settings checked alone
+CheckImage alone;        // the check's own image, for the settings checked alone
+Warnings warnings;       // and its warnings
 ProgramImage read_back;  // the first run's result after a run of its settings read back
 SettingsBack written;    // those settings
 SettingsText settings;
-SlotTable table, alone_table;
+SlotTable table;
 Error failure;  // of the run that failed
 
 constexpr std::string_view kLayoutMessage = "Values would change the slot markers of progs.dat\n";
@@ -60,7 +63,7 @@ std::size_t row_slot(int row, int variant) { return kRows.slot[row - 1][variant 
 // failed, with its message in `failure`.
 bool run(ProgramImage& image, const std::uint8_t* text, std::size_t size) {
   locate_slots(image, table);
-  failure = check_slots(table);
+  failure = check_slots(table, kProgramFile);
   if (failure) return false;
   load_settings(settings, text, size);
   failure = fill_slots(settings, table, image);
@@ -206,7 +209,7 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
   // check needs the bytes of progs.dat.
   const bool apart = complete && slots_disjoint(found);
   if (apart) {
-    Error checked = check_settings(settings, alone, alone_table);
+    Error checked = check_settings(settings, alone, warnings);
     std::string_view expected = failure.text == kLayoutMessage ? "" : failure.text;
     if (checked.text != expected) broken("the check of the settings alone disagrees with the run");
   }
@@ -232,7 +235,7 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
 
   // The settings read back from the result (varnel-slots --settings), run over
   // it, change no slot's value; a completed run's file always reads back.
-  if (!write_settings(first, found, written)) broken("a completed run's file does not read back");
+  if (write_settings(first, found, kProgramFile, written)) broken("a completed run's file does not read back");
   read_back = first;
   load_settings(settings, reinterpret_cast<const unsigned char*>(written.text), written.length);
   if (fill_slots(settings, found, read_back)) broken("the settings read back fail on their file");

@@ -4,8 +4,10 @@
 # prints for .pre-commit-config.yaml: the hook taken from this clone at its
 # commit (in place of varnel's address and tag), and the repo: local form:
 #   check_pre_commit.sh SOURCE_DIR VARNEL
-# A wrong userdefs.cfg is refused and named, a right one passes, and the
-# warning of a passing check is shown. Exits 77 (skipped), saying why, without
+# A wrong userdefs.cfg is refused, also among right ones and when its folder
+# is renamed, a right one passes, and every file's lines are shown as varnel
+# --check prints them, naming the file by its path in the repository, with no
+# line of the hook's own. Exits 77 (skipped), saying why, without
 # pre-commit, or when SOURCE_DIR is no git clone with a commit.
 set -eu
 src=$(cd "$1" && pwd -P)
@@ -57,12 +59,45 @@ bad='THIS IS BAD
 twice='USER_MAP1 = "dm1";
 USER_MAP1 = "dm2";
 '
+long='// the arena server, for the evening league
+MAX_SUICIDES = "5";
+NUM_USER_MOTD_LINES = "1";
+USER_MOTD1_1 = "Welcome to the arena";
+USER_MAP1 = "dm1";
+USER_MAP2 = "dm2";
+USER_MAP3 = "dm3";
+'
 # commits WHAT: tries a commit of what is staged; its output is left in $work/said.
 commits() {
   git commit -q -m "$1" >"$work/said" 2>&1
 }
 said() { # TEXT WHAT: the last commit's output holds the line TEXT
   grep -qxF -- "$1" "$work/said" || fail "$form: no line \"$1\" for $2 in: $(cat "$work/said")"
+}
+# as_varnel WHAT FILE...: the last commit's output holds every line that
+# varnel --check prints of each FILE (as the working copy holds it), and no
+# line of the hook's own.
+as_varnel() {
+  what=$1
+  shift
+  for file do
+    varnel --check "$file" >"$work/expected" 2>&1 || :
+    while IFS= read -r line; do said "$line" "$what"; done <"$work/expected"
+  done
+  ! grep -q '^  in ' "$work/said" || fail "$form: lines of the hook's own for $what: $(cat "$work/said")"
+}
+# names_error WHAT PATH: an error's explanation names PATH (a line feed shown
+# as "?"), with a line number.
+names_error() {
+  P="$(printf '%s' "$2" | tr '\n' '?'):" awk 'BEGIN { p = ENVIRON["P"] }
+    index($0, p) == 1 && substr($0, length(p) + 1) ~ /^[0-9]+: / { found = 1 }
+    END { exit !found }' "$work/said" || fail "$form: the error did not name $2 for $1: $(cat "$work/said")"
+}
+refused() { # WHAT WRONG...: the commit of what is staged fails, each WRONG named
+  if commits "$1"; then fail "$form: pre-commit let through $1: $(cat "$work/said")"; fi
+  what=$1
+  shift
+  for path do names_error "$what" "$path"; done
 }
 
 for form in remote local; do
@@ -77,15 +112,54 @@ for form in remote local; do
 
   printf '%s' "$bad" >"servers/café/userdefs.cfg"
   git add -A
-  if commits "a wrong file"; then fail "$form: pre-commit let a wrong file through: $(cat "$work/said")"; fi
+  refused "a wrong file" "servers/café/userdefs.cfg"
   said "Error: Unknown user var at line 1" "a wrong file"
-  said "  in servers/café/userdefs.cfg" "a wrong file"
+  as_varnel "a wrong file" "servers/café/userdefs.cfg"
 
   printf '%s' "$twice" >"servers/café/userdefs.cfg"
   git add -A
   commits "a file that sets a variable twice" ||
     fail "$form: pre-commit refused a file with a warning: $(cat "$work/said")"
   said "Warning: servers/café/userdefs.cfg sets USER_MAP1 again at line 2" "a file that sets a variable twice"
+  as_varnel "a file that sets a variable twice" "servers/café/userdefs.cfg"
+
+  # Several files in one commit: pre-commit passes them in an order of its
+  # own, so the wrong one takes each place in turn; every file is checked and
+  # the commit is refused.
+  mkdir -p servers/a servers/b servers/c
+  for wrong in a b c; do
+    for name in a b c; do
+      if [ $name = $wrong ]; then printf '%s' "$bad"; else printf '%s' "$twice"; fi >servers/$name/userdefs.cfg
+    done
+    git add servers
+    refused "a wrong servers/$wrong/userdefs.cfg among right ones" servers/$wrong/userdefs.cfg
+    as_varnel "a wrong servers/$wrong/userdefs.cfg among right ones" \
+      servers/a/userdefs.cfg servers/b/userdefs.cfg servers/c/userdefs.cfg
+  done
+  printf '%s' "$bad" >servers/a/userdefs.cfg
+  git add servers
+  refused "two wrong files in two folders" servers/a/userdefs.cfg servers/c/userdefs.cfg
+  as_varnel "two wrong files in two folders" servers/a/userdefs.cfg servers/b/userdefs.cfg servers/c/userdefs.cfg
+  printf '%s' "$twice" >servers/a/userdefs.cfg
+  printf '%s' "$twice" >servers/c/userdefs.cfg
+  git add servers
+  commits "three right files" || fail "$form: pre-commit refused three right files: $(cat "$work/said")"
+
+  # A folder renamed in a commit that also breaks its userdefs.cfg, which git
+  # lists as a rename: refused, under its new path.
+  printf '%s' "$long" >servers/arena/userdefs.cfg
+  git add servers/arena/userdefs.cfg
+  commits "a longer file" || fail "$form: pre-commit refused a longer file: $(cat "$work/said")"
+  git mv servers/arena servers/arena2
+  printf '%s%s' "$long" 'USER_MAP4 = "dm4" ;
+' >servers/arena2/userdefs.cfg
+  git add servers/arena2/userdefs.cfg
+  [ "$(git diff --cached --name-status | cut -c1)" = R ] ||
+    fail "$form: git lists no rename of servers/arena: $(git diff --cached --name-status)"
+  refused "a renamed folder whose userdefs.cfg is wrong" servers/arena2/userdefs.cfg
+  as_varnel "a renamed folder whose userdefs.cfg is wrong" servers/arena2/userdefs.cfg
+  git mv servers/arena2 servers/arena
+  git checkout -q HEAD -- servers/arena/userdefs.cfg
 done
 
 # The hook's own script, beyond what the local form does: a line feed in a
@@ -97,11 +171,32 @@ feed"
 printf '%s' "$bad" >"line
 feed/userdefs.cfg"
 git add -A
-if commits "a wrong file under a line feed"; then fail "$form: pre-commit let a wrong file through: $(cat "$work/said")"; fi
-said "  in line?feed/userdefs.cfg" "a wrong file under a line feed"
+refused "a wrong file under a line feed" "line
+feed/userdefs.cfg"
 git reset -q
-printf '%s' "$bad" >./-
-if "$src/hooks/varnel-check" - >"$work/said" 2>&1; then fail "hooks/varnel-check passed a wrong file named -"; fi
+rm -r "line
+feed"
+
+# hooks/varnel-check by hand, with its files in a known order: each file is
+# checked, in that order, and one wrong file fails it wherever it stands.
 form=hooks/varnel-check
-said "  in -" "a wrong file named -"
+printf '%s' "$bad" >wrong.cfg
+printf '%s' "$twice" >right.cfg
+for files in "wrong.cfg right.cfg right.cfg" "right.cfg wrong.cfg" "right.cfg right.cfg wrong.cfg"; do
+  # shellcheck disable=SC2086 # the names hold no blank
+  if "$src/hooks/varnel-check" $files >"$work/said" 2>&1; then
+    fail "hooks/varnel-check passed $files: $(cat "$work/said")"
+  fi
+  # shellcheck disable=SC2086
+  varnel --check $files >"$work/expected" 2>&1 || :
+  cmp -s "$work/expected" "$work/said" ||
+    fail "hooks/varnel-check $files did not say what varnel --check says: $(cat "$work/said")"
+done
+"$src/hooks/varnel-check" right.cfg right.cfg >"$work/said" 2>&1 ||
+  fail "hooks/varnel-check refused right files: $(cat "$work/said")"
+"$src/hooks/varnel-check" >"$work/said" 2>&1 || fail "hooks/varnel-check failed with no file: $(cat "$work/said")"
+[ ! -s "$work/said" ] || fail "hooks/varnel-check checked a file when given none: $(cat "$work/said")"
+printf '%s' "$bad" >./-
+if "$src/hooks/varnel-check" - </dev/null >"$work/said" 2>&1; then fail "hooks/varnel-check passed a wrong file named -"; fi
+said "Error: Unknown user var at line 1" "a wrong file named -"
 echo "check_pre_commit: pre-commit runs the hook varnel-check in both forms of README.md as it says"

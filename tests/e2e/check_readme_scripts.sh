@@ -3,10 +3,12 @@
 # them (its section "Checking userdefs.cfg before you deploy it"), against the
 # built varnel, in a scratch repository:
 #   check_readme_scripts.sh README VARNEL
-# The hook must check what is staged of every userdefs.cfg at any path (any
-# byte but NUL in a folder's name), not the working copy, name the file of
-# each error, fail when git cannot give it the staged bytes, and let through a
-# commit that touches none; the loop must name each bad file and fail.
+# The hook must check what is staged of every userdefs.cfg that a commit adds,
+# changes or renames, at any path (any byte but NUL in a folder's name), not the
+# working copy, print what varnel --check prints of those paths and nothing of
+# its own, fail when any is wrong or git cannot give it the staged bytes, leave
+# no temporary file, and let through a commit that touches none; the loop must
+# name each file and fail when any is wrong.
 set -eu
 readme=$1
 varnel=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -16,15 +18,15 @@ fail() { printf 'check_readme_scripts: %s\n' "$*" >&2; exit 1; }
 
 # The code blocks of the section, those indented by four spaces, each into a
 # file named by its first line: the hook begins with "#!", the line that
-# names its shell, the loop with "status=0".
+# names its shell, the loop with "varnel --check ".
 awk -v dir="$work" '
   /^## / { section = ($0 ~ /^## Checking userdefs.cfg/); next }
   section && /^    / { line = substr($0, 5)
-    if (!code) { name = (line ~ /^#!/) ? "hook" : (line == "status=0") ? "loop" : "other" }
+    if (!code) { name = (line ~ /^#!/) ? "hook" : (line ~ /^varnel --check /) ? "loop" : "other" }
     print line >> (dir "/" name); code = 1; next }
   /[^ ]/ { code = 0 }' "$readme"
 [ -s "$work/hook" ] || fail "README.md prints no hook that begins with #!"
-[ -s "$work/loop" ] || fail "README.md prints no folder loop that begins with status=0"
+[ -s "$work/loop" ] || fail "README.md prints no folder loop that begins with varnel --check"
 
 mkdir "$work/bin"
 ln -s "$varnel" "$work/bin/varnel"
@@ -51,20 +53,53 @@ git add -A
 git commit -q -m "the first configurations" || fail "the first commit failed without a hook"
 cp "$work/hook" .git/hooks/pre-commit
 chmod +x .git/hooks/pre-commit
+# The hook's temporary folder is made here, and must be gone after each commit.
+mkdir "$work/tmp"
 
 # commits WHAT...: tries a commit; its output is left in $work/said.
 commits() {
-  git commit -q -m "$*" >"$work/said" 2>&1
+  status=0
+  TMPDIR=$work/tmp git commit -q -m "$*" >"$work/said" 2>&1 || status=$?
+  [ -z "$(ls -A "$work/tmp")" ] || fail "the hook left its temporary files for $*: $(ls -A "$work/tmp")"
+  return $status
 }
-refused() { # WHAT FILE
-  if commits "$1"; then fail "the hook let through $1"; fi
-  grep -qxF "  in $2" "$work/said" || fail "the hook did not name $2 for $1: $(cat "$work/said")"
-  grep -q '^Error: ' "$work/said" || fail "the hook gave no error for $1: $(cat "$work/said")"
+# as_varnel WHAT PATH...: the hook said exactly what varnel --check says of
+# those paths (in this order) holding what is staged, and nothing of its own.
+as_varnel() {
+  what=$1
+  shift
+  rm -rf "$work/expected"
+  mkdir "$work/expected"
+  for path do
+    mkdir -p "$work/expected/$(dirname "./$path")"
+    git --literal-pathspecs show ":0:$path" >"$work/expected/$path"
+  done
+  : >"$work/expected.said"
+  [ $# -eq 0 ] || (cd "$work/expected" && varnel --check "$@") >"$work/expected.said" 2>&1 || :
+  cmp -s "$work/expected.said" "$work/said" ||
+    fail "the hook did not say what varnel --check says of $* for $what: $(cat "$work/said")"
+}
+# names_error WHAT PATH: the explanation of an error names PATH, as the
+# repository names it (a line feed shown as "?"), with a line number.
+names_error() {
+  P="$(printf '%s' "$2" | tr '\n' '?'):" awk 'BEGIN { p = ENVIRON["P"] }
+    index($0, p) == 1 && substr($0, length(p) + 1) ~ /^[0-9]+: / { found = 1 }
+    END { exit !found }' "$work/said" || fail "the hook's error did not name $2 for $1: $(cat "$work/said")"
+}
+refused() { # WHAT PATH...: each PATH staged, in the order git lists them, some wrong
+  if commits "$1"; then fail "the hook let through $1: $(cat "$work/said")"; fi
+  as_varnel "$@"
+  what=$1
+  shift
+  for path do
+    git --literal-pathspecs show ":0:$path" | varnel --check - >/dev/null 2>&1 || names_error "$what" "$path"
+  done
   git reset -q
   git checkout -q -- .
 }
-passes() { # WHAT
+passes() { # WHAT PATH...: as refused, none wrong
   commits "$1" || fail "the hook refused $1: $(cat "$work/said")"
+  as_varnel "$@"
 }
 
 # A wrong file staged, the working copy right again: refused.
@@ -82,7 +117,7 @@ refused "a wrong staged userdefs.cfg" userdefs.cfg
 printf 'USER_MAP2 = "dm2";\n' >servers/duel/userdefs.cfg
 git add servers/duel/userdefs.cfg
 printf '%s' "$bad" >servers/duel/userdefs.cfg
-passes "a right staged servers/duel/userdefs.cfg beside a wrong working copy"
+passes "a right staged servers/duel/userdefs.cfg beside a wrong working copy" servers/duel/userdefs.cfg
 git checkout -q -- .
 
 # A new file in a new folder, wrong: refused, named.
@@ -91,6 +126,50 @@ printf '%s' "$bad" >servers/ctf/userdefs.cfg
 git add servers/ctf/userdefs.cfg
 refused "a wrong new servers/ctf/userdefs.cfg" servers/ctf/userdefs.cfg
 rm -rf servers/ctf
+
+# Several files in one commit: every one is checked, and one wrong file fails
+# the commit wherever it stands, first, between right ones, or last.
+mkdir -p servers/a servers/b servers/c
+for wrong in a b c; do
+  for name in a b c; do
+    if [ $name = $wrong ]; then printf '%s' "$bad"; else printf '%s' "$twice"; fi >servers/$name/userdefs.cfg
+  done
+  git add servers
+  refused "a wrong servers/$wrong/userdefs.cfg among right ones" \
+    servers/a/userdefs.cfg servers/b/userdefs.cfg servers/c/userdefs.cfg
+done
+printf '%s' "$bad" >servers/a/userdefs.cfg
+printf '%s' "$bad" >servers/c/userdefs.cfg
+git add servers
+refused "two wrong files in two folders" servers/a/userdefs.cfg servers/b/userdefs.cfg servers/c/userdefs.cfg
+rm -rf servers/a servers/b servers/c
+
+# A folder renamed in a commit that also breaks its userdefs.cfg, which git
+# lists as a rename: refused, under its new path.
+long='// the arena server, for the evening league
+MAX_SUICIDES = "5";
+NUM_USER_MOTD_LINES = "1";
+USER_MOTD1_1 = "Welcome to the arena";
+USER_MAP1 = "dm1";
+USER_MAP2 = "dm2";
+USER_MAP3 = "dm3";
+'
+printf '%s' "$long" >servers/arena/userdefs.cfg
+git add servers/arena/userdefs.cfg
+passes "a longer servers/arena/userdefs.cfg" servers/arena/userdefs.cfg
+git mv servers/arena servers/arena2
+printf '%s%s' "$long" 'USER_MAP4 = "dm4" ;
+' >servers/arena2/userdefs.cfg
+git add servers/arena2/userdefs.cfg
+[ "$(git diff --cached --name-status | cut -c1)" = R ] ||
+  fail "git lists no rename of servers/arena: $(git diff --cached --name-status)"
+if commits "a renamed folder whose userdefs.cfg is wrong"; then
+  fail "the hook let through a renamed folder whose userdefs.cfg is wrong: $(cat "$work/said")"
+fi
+as_varnel "a renamed folder whose userdefs.cfg is wrong" servers/arena2/userdefs.cfg
+names_error "a renamed folder whose userdefs.cfg is wrong" servers/arena2/userdefs.cfg
+git mv servers/arena2 servers/arena
+git checkout -q HEAD -- servers/arena/userdefs.cfg
 
 # A folder whose name git quotes or reads as more than a name, at the top of
 # the repository: a letter beyond ASCII, a space, a tab, a double quote, a
@@ -103,14 +182,13 @@ nl='
 '
 set -- "café" "two words" "tab${tab}here" 'say"hi' "line${nl}feed" 'old\new' "1:x" "-n"
 for name do
-  shown=$(printf '%s' "$name" | tr '\n' '?')
   mkdir -p "./$name"
   printf '%s' "$bad" >"./$name/userdefs.cfg"
   git --literal-pathspecs add -- "$name/userdefs.cfg"
-  refused "a wrong new $shown/userdefs.cfg" "$shown/userdefs.cfg"
+  refused "a wrong new $name/userdefs.cfg" "$name/userdefs.cfg"
   printf '%s' "$good" >"./$name/userdefs.cfg"
   git --literal-pathspecs add -- "$name/userdefs.cfg"
-  passes "a right new $shown/userdefs.cfg"
+  passes "a right new $name/userdefs.cfg" "$name/userdefs.cfg"
 done
 
 # Every staged byte reaches the check: a zero byte where the ";" must stand
@@ -119,32 +197,34 @@ printf 'USER_MAP1 = "dm1"\0;\n' >servers/arena/userdefs.cfg
 git add servers/arena/userdefs.cfg
 refused "a staged file with a zero byte before its ;" servers/arena/userdefs.cfg
 
-# When git cannot give the staged bytes, the hook fails and names the file.
-# The hook runs by hand here, as git would run it, with a git that fails to
-# show anything.
+# When git cannot list the staged files or give their bytes, the hook fails.
+# The hook runs by hand here, as git would run it, with a git that fails at
+# the one step.
 mkdir "$work/failing-git"
-printf '#!/bin/sh\n[ "$1" != show ] || { echo "fatal: cannot show $2" >&2; exit 128; }\nexec %s "$@"\n' \
-  "$(command -v git)" >"$work/failing-git/git"
-chmod +x "$work/failing-git/git"
 printf 'USER_MAP3 = "dm3";\n' >servers/arena/userdefs.cfg
 git add servers/arena/userdefs.cfg
-if PATH=$work/failing-git:$PATH .git/hooks/pre-commit >"$work/said" 2>&1; then
-  fail "the hook passed when git could not show servers/arena/userdefs.cfg: $(cat "$work/said")"
-fi
-grep -qxF "  in servers/arena/userdefs.cfg" "$work/said" ||
-  fail "the hook did not name the file git could not show: $(cat "$work/said")"
+for step in diff checkout-index; do
+  printf '#!/bin/sh\n[ "$1" != %s ] || { echo "fatal: cannot %s" >&2; exit 128; }\nexec %s "$@"\n' \
+    "$step" "$step" "$(command -v git)" >"$work/failing-git/git"
+  chmod +x "$work/failing-git/git"
+  if PATH=$work/failing-git:$PATH TMPDIR=$work/tmp .git/hooks/pre-commit >"$work/said" 2>&1; then
+    fail "the hook passed when git $step failed: $(cat "$work/said")"
+  fi
+  grep -q ': OK$' "$work/said" && fail "the hook checked a file when git $step failed: $(cat "$work/said")"
+  [ -z "$(ls -A "$work/tmp")" ] || fail "the hook left its temporary files when git $step failed"
+done
 git reset -q
 git checkout -q -- .
 
 # A warning alone passes, and names its file.
 printf '%s' "$twice" >servers/arena/userdefs.cfg
 git add servers/arena/userdefs.cfg
-passes "a staged file that sets a variable twice"
-grep -qx "  in servers/arena/userdefs.cfg" "$work/said" ||
+passes "a staged file that sets a variable twice" servers/arena/userdefs.cfg
+grep -qxF "Warning: servers/arena/userdefs.cfg sets USER_MAP1 again at line 2" "$work/said" ||
   fail "the hook did not name the file of a warning: $(cat "$work/said")"
 
 # A commit that touches no userdefs.cfg, with a wrong one in the working
-# copy, and one that removes a userdefs.cfg: both pass.
+# copy, and one that removes a userdefs.cfg: both pass, checking nothing.
 printf '%s' "$bad" >servers/duel/userdefs.cfg
 echo notes >notes.txt
 git add notes.txt
@@ -153,7 +233,7 @@ git checkout -q -- servers/duel/userdefs.cfg
 git rm -q servers/duel/userdefs.cfg
 passes "a commit that removes servers/duel/userdefs.cfg"
 
-# The folder loop: every file named that is wrong, and a failing status.
+# The folder loop: every file named, a failing status when any is wrong.
 mkdir -p "$work/configs/servers/a" "$work/configs/servers/b" "$work/configs/servers/c"
 printf '%s' "$good" >"$work/configs/servers/a/userdefs.cfg"
 printf '%s' "$bad" >"$work/configs/servers/b/userdefs.cfg"
@@ -163,18 +243,19 @@ for name do
   mkdir "servers/$name"
   printf '%s' "$bad" >"servers/$name/userdefs.cfg"
 done
-if sh "$work/loop" >"$work/said" 2>&1; then fail "the folder loop passed wrong files"; fi
-said=$nl$(cat "$work/said")$nl
+if sh "$work/loop" >"$work/said" 2>&1; then fail "the folder loop passed wrong files: $(cat "$work/said")"; fi
+grep -qxF "servers/a/userdefs.cfg: OK" "$work/said" ||
+  fail "the folder loop did not check servers/a/userdefs.cfg: $(cat "$work/said")"
+grep -q '^  in ' "$work/said" && fail "the folder loop added lines of its own: $(cat "$work/said")"
 for name in b c "$@"; do
-  # A name with a line feed is printed as it is, over two lines.
-  case "$said" in
-    *"$nl  in servers/$name/userdefs.cfg$nl"*) ;;
-    *) fail "the folder loop did not name servers/$name/userdefs.cfg: $said" ;;
-  esac
+  names_error "the folder loop" "servers/$name/userdefs.cfg"
 done
-grep -q "in servers/a/" "$work/said" && fail "the folder loop named the right file as wrong: $(cat "$work/said")"
 for name in b c "$@"; do
   printf '%s' "$good" >"servers/$name/userdefs.cfg"
 done
 sh "$work/loop" >"$work/said" 2>&1 || fail "the folder loop failed on right files: $(cat "$work/said")"
+for name in a b c "$@"; do
+  grep -qxF "servers/$(printf '%s' "$name" | tr '\n' '?')/userdefs.cfg: OK" "$work/said" ||
+    fail "the folder loop did not check servers/$name/userdefs.cfg: $(cat "$work/said")"
+done
 echo "check_readme_scripts: the hook and the folder loop of README.md work as it says"

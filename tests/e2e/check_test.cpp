@@ -221,32 +221,56 @@ TEST(Check, ManyFiles) {
   }
 }
 
-// Each kind of message a run gives on its settings, with the same line.
+// Each kind of message a run gives on its settings, with the same line; the
+// check explains it on one more line, at that line.
 TEST(Check, BadSettingsGiveTheRunsMessages) {
   const std::string motd40(40, 'w');
-  std::vector<std::pair<std::string, std::string>> texts = {
-      {"NUM_USER_MOTD_LINES = \"6\";\n", "Bad NUM_USER_MOTD_LINES\n"},
-      {"NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD2_3 = \"" + motd40 + "\";\n",
-       "USER_MOTD2_3 is longer than 39 characters\n"},
-      {"\xEF\xBB\xBF\n\nUSER_MOTD6_1 = \"x\";", "Bad USER_MOTD def at line 3\n"},
-      {"// maps\r\nUSER_MAP1 = \"dm1\";\r\nUSER_MAP2 = \"dm2\" ;\r\n", "Expected ';' at line 3\n"},
+  struct Bad {
+    std::string text, message, explanation;  // the explanation with its "FILE:LINE: "
   };
-  for (const RefusedSettings& c : refused_settings())
-    if (c.end_to_end) texts.push_back({c.text, c.message});
-  for (const auto& [text, message] : texts) {
-    const std::string name = message.substr(0, message.size() - 1);
+  std::vector<Bad> texts = {
+      {"USER_MAP1 = \"dm1\";\nNUM_USER_MOTD_LINES = \"9\";\nNUM_USER_MOTD_LINES = \"6\";\n",
+       "Bad NUM_USER_MOTD_LINES\n",
+       "configs/bad.cfg:3: NUM_USER_MOTD_LINES is \"6\"; it may be \"0\" to \"5\"\n"},
+      {"NUM_USER_MOTD_LINES = \"\";\n", "Bad NUM_USER_MOTD_LINES\n",
+       "configs/bad.cfg:1: NUM_USER_MOTD_LINES is \"\"; it may be \"0\" to \"5\"\n"},
+      {"NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD2_3 = \"x\";\n\nUSER_MOTD2_3 = \"" + motd40 + "\";\n",
+       "USER_MOTD2_3 is longer than 39 characters\n",
+       "configs/bad.cfg:4: USER_MOTD2_3 holds 40 characters; a line that is shown holds at most 39, "
+       "for the line feed it gets\n"},
+      {"\xEF\xBB\xBF\n\nUSER_MOTD6_1 = \"x\";", "Bad USER_MOTD def at line 3\n",
+       "configs/bad.cfg:3: \"USER_MOTD6_1\" " + kNoMessageLine + "\n"},
+      {"// maps\r\nUSER_MAP1 = \"dm1\";\r\nUSER_MAP2 = \"dm2\" ;\r\n", "Expected ';' at line 3\n",
+       "configs/bad.cfg:3: expected ; right after the closing \" of USER_MAP2's value, found a "
+       "blank\n"},
+      {"MAP0 = \"a_very_long_word_of_a_name\";\n", "Unknown user var at line 1\n",
+       "configs/bad.cfg:1: \"MAP0\" " + kNoVariable + "\n"},
+      {"USER_MAP0 = \"dm1\";\nusermap0123456789012345678901234567890 = \"x\";\n",
+       "Unknown user var at line 2\n",
+       "configs/bad.cfg:2: \"usermap0123456789012...\" " + kNoVariable + "\n"},
+  };
+  for (const RefusedSettings& c : refused_settings()) {
+    const std::string line = c.message.substr(c.message.rfind(' ') + 1);
+    if (c.end_to_end)
+      texts.push_back({c.text, c.message,
+                       "configs/bad.cfg:" + line.substr(0, line.size() - 1) + ": " + c.explained +
+                           "\n"});
+  }
+  for (const Bad& bad : texts) {
+    const std::string name = bad.message.substr(0, bad.message.size() - 1);
     Case c{.args = {"--check", "configs/bad.cfg"}, .path = "configs/bad.cfg"};
     c.name = name.c_str();
-    c.settings = text;
+    c.settings = bad.text;
     c.status = 1;
-    c.err = "Error: " + message;
-    // The run in a game directory says the same; the check warns of the
-    // length of a long file first.
-    Game game(complete_progs().bytes, text);
+    c.err = "Error: " + bad.message;
+    // The run in a game directory says the same, and no more; the check
+    // warns of the length of a long file first, and explains the error.
+    Game game(complete_progs().bytes, bad.text);
     RunResult run = game.run();
     EXPECT_EQ(run.status, 1) << name;
     EXPECT_EQ(run.err, c.err) << name;
-    if (text.size() >= 16384)
+    c.err += bad.explanation;
+    if (bad.text.size() >= 16384)
       c.err = "Warning: configs/bad.cfg is longer than 16383 bytes; the rest is not read\n" + c.err;
     check(c);
     EXPECT_EQ(game.progs_untouched(), "") << name;
@@ -309,11 +333,13 @@ TEST(Check, WarnsOfWhatARunDoesQuietly) {
       // The length of the text.
       {"16383 bytes are read whole, to the \";\" of the last statement", ending(16383), 0, ""},
       {"16384 bytes: the last, the \";\" of the last statement, is not read", ending(16384), 1,
-       longer + "Error: Expected ';' at line 2\n"},
+       longer + "Error: Expected ';' at line 2\nuserdefs.cfg:2: expected ; right after the "
+                "closing \" of USER_MAP2's value, found the end of the 16383 bytes read\n"},
       {"17 KB, its last statements never read",
        sized("USER_MAP1 = \"dm1\";\n", 17000) + "USER_MAP2 = \"x\";", 0, longer},
       {"the length first, also before an error", sized("USER_MAP1 = \"dm1\" ;", 16384), 1,
-       longer + "Error: Expected ';' at line 1\n"},
+       longer + "Error: Expected ';' at line 1\nuserdefs.cfg:1: expected ; right after the "
+                "closing \" of USER_MAP1's value, found a blank\n"},
       // Comments that run on past a carriage return.
       {"a comment that hides a statement behind a carriage return",
        "// maps\rUSER_MAP1 = \"dm1\";\nUSER_MAP2 = \"dm2\";\n", 0, comment(1)},
@@ -375,16 +401,24 @@ TEST(Check, WarnsOfWhatARunDoesQuietly) {
        0,
        longer + comment(1) + again("USER_MAP1", 2) + zero_value("USER_MOTD1_1", 3) +
            left_out("USER_MOTD1_1", 3, '0') + zero_end(4)},
+      // The look behind the zero goes on past any zeros to the end of the text.
+      {"settings behind two zero bytes", "USER_MAP1 = \"a\";\0\0USER_MAP2 = \"b\";"s, 0,
+       zero_end(1)},
+      {"settings at the very end, behind zeros",
+       "USER_MAP1 = \"a\";\n\0\0\0 \0x"s, 0, zero_end(2)},
       {"every warning of a text that sets nothing, in order",
        "// note\rUSER_MAP1 = \"a\";\n\0USER_MAP2 = \"x\";"s, 0, comment(1) + zero_end(2) + none},
       // A check that fails warns only of the length.
       {"no warning but the length before an error",
        sized("USER_MAP1 = \"a\";\nUSER_MAP1 = \"b\" ;\n", 16384), 1,
-       longer + "Error: Expected ';' at line 2\n"},
+       longer + "Error: Expected ';' at line 2\nuserdefs.cfg:2: expected ; right after the "
+                "closing \" of USER_MAP1's value, found a blank\n"},
       {"none after an error",
        "USER_MAP1 = \"a\";\nUSER_MAP1 = \"d\0m\";\n// c\rx\nUSER_MOTD3_1 = \"x\";\n"
        "NUM_USER_MOTD_LINES = \"9\";\n\0USER_MAP2 = \"x\";"s,
-       1, "Error: Bad NUM_USER_MOTD_LINES\n"},
+       1,
+       "Error: Bad NUM_USER_MOTD_LINES\nuserdefs.cfg:5: NUM_USER_MOTD_LINES is \"9\"; it may be "
+       "\"0\" to \"5\"\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -445,7 +479,7 @@ TEST(Check, StandardInput) {
        good + "\x1A USER_MAP2 = \"x\" ;",
        1,
        "",
-       "Error: Unknown user var at line 4\n"},
+       "Error: Unknown user var at line 4\nstandard input:4: \"\\x1A\" " + kNoVariable + "\n"},
       {"nothing",
        {"--check", "-"},
        "",

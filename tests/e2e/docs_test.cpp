@@ -22,8 +22,8 @@ namespace {
 
 // One message of the sources: the format of a make_error call, of a
 // syntax_error call of the settings parser with the " at line %d" that it
-// adds, or of a warning of the check (warn), which the documents give with
-// "Warning: " in front.
+// adds, or of a warning of the check (add), which the documents give with
+// "Warning: FILE " in front.
 struct Message {
   std::string format;
   std::string where;  // file and line, for the failure messages
@@ -59,7 +59,7 @@ void messages_in(const std::filesystem::path& path, std::vector<Message>& messag
   const std::string text(bytes.begin(), bytes.end());
   const struct {
     std::string call, added;
-  } makers[] = {{"make_error(", ""}, {"syntax_error(p, ", " at line %d"}, {"warn(", ""}};
+  } makers[] = {{"make_error(", ""}, {"syntax_error(p, ", " at line %d"}, {"add(warnings, ", ""}};
   for (const auto& maker : makers)
     for (std::size_t at = text.find(maker.call); at != std::string::npos;
          at = text.find(maker.call, at + 1)) {
@@ -81,7 +81,8 @@ void messages_in(const std::filesystem::path& path, std::vector<Message>& messag
       format += maker.added;
       // The parser's own make_error, which each syntax_error call above fills.
       if (format == "%s at line %d") continue;
-      if (maker.call == "warn(") format = "Warning: " + format;
+      // A warning is printed behind "Warning: " and the file's name.
+      if (maker.call == "add(warnings, ") format = "Warning: %s " + format;
       messages.push_back({format, where});
     }
 }
@@ -125,8 +126,10 @@ std::vector<std::string> string_readings(const Message& message, int field) {
   const std::string files = "(progs\\.dat|userdefs\\.cfg)";
   if (message.format.rfind("Cannot open %s", 0) == 0) return {files, "/dev/null"};
   if (message.format.rfind("Cannot read %s", 0) == 0) return {files, "standard input"};
-  // The two slots that overlap, by their variables: A and B, or an example's.
-  if (message.format.rfind("The slots of %s and %s overlap", 0) == 0) return {"[A-Z][A-Z0-9_]*"};
+  // The two slots that overlap, by their variables (A and B, or an example's),
+  // in the file read: progs.dat, or the FILE of varnel-slots.
+  if (message.format.rfind("The slots of %s and %s overlap", 0) == 0)
+    return {field < 2 ? "[A-Z][A-Z0-9_]*" : "(progs\\.dat|FILE|file)"};
   // varnel-slots --settings names the file it read, FILE (file on its page).
   if (message.format.rfind("The slots of %s", 0) == 0) return {"(progs\\.dat|FILE|file)"};
   return {files};
@@ -186,7 +189,10 @@ std::set<std::string> message_lines(Messages which) {
     all.insert(all.end(), messages.begin(), messages.end());
   }
   auto only_varnel_slots = [&all](const Message& message) {
-    auto from_slots = [](const Message& m) { return m.where.rfind("varnel_slots.cpp:", 0) == 0; };
+    // The settings read back are varnel-slots' alone.
+    auto from_slots = [](const Message& m) {
+      return m.where.rfind("varnel_slots.cpp:", 0) == 0 || m.where.rfind("settings_back.cpp:", 0) == 0;
+    };
     if (!from_slots(message)) return false;
     for (const Message& other : all)
       if (!from_slots(other) && other.format == message.format) return false;
@@ -235,6 +241,20 @@ TEST(Docs, TheManualPagesExplainTheirProgramsMessages) {
   if (varnel.empty() || slots.empty()) GTEST_SKIP() << "groff cannot render man pages here";
   expect_messages_in("man/varnel.1", varnel, Messages::kVarnels);
   expect_messages_in("man/varnel-slots.1", slots, Messages::kOnlyVarnelSlots);
+}
+
+// The .pre-commit-config.yaml of the guide takes the hook at the tag of this
+// release, which docs/building.md's release steps make: a rev that names no
+// tag fails every commit of a repository that uses it.
+TEST(Docs, ThePreCommitRevIsThisReleasesTag) {
+  Bytes readme = read_file(VARNEL_SOURCE_DIR "/README.md");
+  const std::string text(readme.begin(), readme.end());
+  const std::regex rev_line("\n +rev: ([^\n]*)");
+  int revs = 0;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), rev_line);
+       it != std::sregex_iterator(); ++it, ++revs)
+    EXPECT_EQ((*it)[1].str(), "v" VARNEL_PROJECT_VERSION);
+  EXPECT_GT(revs, 0) << "README.md gives no rev: for pre-commit";
 }
 
 }  // namespace

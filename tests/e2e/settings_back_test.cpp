@@ -17,9 +17,6 @@
 namespace {
 
 const std::string kHeader = "// settings read from progs.dat by varnel-slots\n";
-const std::string kNotLaidOut =
-    "Error: The slots of progs.dat are not laid out as a run leaves them\n";
-
 // The server's file: every slot holding a stock text, so that its count "2"
 // is no count a run stores.
 Progs server_progs() {
@@ -72,7 +69,6 @@ void check(const std::vector<Case>& cases) {
 }
 
 TEST(SettingsBack, EachStoredCountAndItsLayouts) {
-  const std::string help1 = kHelpLines[0];
   std::string all_help, five_help, one_changed;
   for (int v = 1; v <= 6; ++v) {
     all_help += motd_variable(1, v) + " = \"" + kHelpLines[v - 1] + "\";\n";
@@ -260,67 +256,57 @@ TEST(SettingsBack, FilesARunCannotHaveLeft) {
   // Every slot holds a value a run can leave, but two of them share bytes.
   Bytes overlapping = good;
   lay_bytes(overlapping, layout.offset_of("USER_MOTD5_1") + 2, std::string("5\0stag", 6));
-  const std::vector<Case> cases = {
-      {"the server's file, never patched", server_file(), {"-s"}, 1, "", kNotLaidOut},
-      {"a slot missing", missing, {"-s"}, 1, "", kVersionError},
-      {"two slots that share bytes", overlapping, {"-s"}, 1, "", kNotLaidOut},
-      {"a slot without its zero",
-       with("USER_MAP4", 0, std::string(16, 'x')),
-       {"-s"},
-       1,
-       "",
-       kNotLaidOut},
-      {"a map holding a line feed",
-       with("USER_MAP4", 0, std::string("a\nb\0", 4)),
-       {"-s"},
-       1,
-       "",
-       kNotLaidOut},
+  // The first slot at fault, in the order of the variables, is the one named.
+  Bytes two_faults = with("USER_MAP4", 0, std::string("a\nb\0", 4));
+  lay_bytes(two_faults, layout.offset_of("MAX_SUICIDES"), "77");
+  // Each refusal says which slot is at fault and why, or that the rows are;
+  // FILE as given.
+  auto refused = [](const std::string& file, const std::string& why) {
+    return "Error: The slots of " + file + " are not laid out as a run leaves them\n" + file +
+           ": " + why + "\n";
+  };
+  const std::string rows = "the message rows fit no layout a run leaves, with NUM_USER_MOTD_LINES ";
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::string err;  // of progs.dat
+  } files[] = {
+      {"the server's file, never patched", server_file(), refused("progs.dat", rows + "holding \"2\"")},
+      {"a slot missing", missing, kVersionError},
+      {"two slots that share bytes", overlapping,
+       "Error: The slots of MAX_SUICIDES and USER_MOTD5_1 overlap in progs.dat\n"},
+      {"a slot without its zero", with("USER_MAP4", 0, std::string(16, 'x')),
+       refused("progs.dat", "USER_MAP4 holds no zero byte in its 16 bytes")},
+      {"a map holding a line feed", with("USER_MAP4", 0, std::string("a\nb\0", 4)),
+       refused("progs.dat", "USER_MAP4 holds a line feed, which a value in userdefs.cfg cannot hold")},
       // The marker text names a slot whose own marker lies further on and
       // decides: no slot moves, but a run of the map's value would refuse it.
-      {"a map holding marker text",
-       with("USER_MAP0", 0, std::string("xmtag43y\0", 9)),
-       {"-s"},
-       1,
-       "",
-       kNotLaidOut},
-      {"a line holding marker text",
-       with("USER_MOTD3_1", 0, std::string("xmtag56y\n\0", 10)),
-       {"-s"},
-       1,
-       "",
-       kNotLaidOut},
-      {"a row with two line feeds",
-       with("USER_MOTD3_1", 0, std::string("a\nb\n\0", 5)),
-       {"-s"},
-       1,
-       "",
-       kNotLaidOut},
-      {"a row without its line feed",
-       with("USER_MOTD4_2", 0, std::string("ab\0", 3)),
-       {"-s"},
-       1,
-       "",
-       kNotLaidOut},
-      {"an empty row where a line belongs",
-       with("USER_MOTD4_2", 0, std::string("\0", 1)),
-       {"-s"},
-       1,
-       "",
-       kNotLaidOut},
-      {"a row that should be empty",
-       with("USER_MOTD1_2", 0, std::string("\n\0", 2)),
-       {"-s"},
-       1,
-       "",
-       kNotLaidOut},
-      {"a stored count no run stores",
-       with("NUM_USER_MOTD_LINES", 0, std::string("2\0", 2)),
-       {"-s"},
-       1,
-       "",
-       kNotLaidOut},
+      {"a map holding marker text", with("USER_MAP0", 0, std::string("xmtag43y\0", 9)),
+       refused("progs.dat", "USER_MAP0 holds \"mtag43\", text that reads as the marker of a slot")},
+      {"MAX_SUICIDES without its zero, before a map's line feed", two_faults,
+       refused("progs.dat", "MAX_SUICIDES holds no zero byte in its 2 bytes")},
+      {"a line holding marker text", with("USER_MOTD3_1", 0, std::string("xmtag56y\n\0", 10)),
+       refused("progs.dat", rows + "holding \"4\"")},
+      {"a row with two line feeds", with("USER_MOTD3_1", 0, std::string("a\nb\n\0", 5)),
+       refused("progs.dat", rows + "holding \"4\"")},
+      {"a row without its line feed", with("USER_MOTD4_2", 0, std::string("ab\0", 3)),
+       refused("progs.dat", rows + "holding \"4\"")},
+      {"an empty row where a line belongs", with("USER_MOTD4_2", 0, std::string("\0", 1)),
+       refused("progs.dat", rows + "holding \"4\"")},
+      {"a row that should be empty", with("USER_MOTD1_2", 0, std::string("\n\0", 2)),
+       refused("progs.dat", rows + "holding \"4\"")},
+      {"a stored count no run stores", with("NUM_USER_MOTD_LINES", 0, std::string("2\0", 2)),
+       refused("progs.dat", rows + "holding \"2\"")},
+      {"a stored count of a high byte", with("NUM_USER_MOTD_LINES", 0, std::string("\xE4\0", 2)),
+       refused("progs.dat", rows + "holding \"\\xE4\"")},
   };
+  std::vector<Case> cases;
+  for (const auto& file : files) cases.push_back({file.name, file.bytes, {"-s"}, 1, "", file.err});
+  // FILE as given, in the message and in its explanation.
+  cases.push_back({"FILE as given", with("USER_MAP4", 0, std::string(16, 'x')), {"-s", "./progs.dat"},
+                   1, "", refused("./progs.dat", "USER_MAP4 holds no zero byte in its 16 bytes")});
+  cases.push_back({"FILE as given, slots that overlap", overlapping, {"--settings", "./progs.dat"}, 1,
+                   "", "Error: The slots of MAX_SUICIDES and USER_MOTD5_1 overlap in ./progs.dat\n"});
   check(cases);
 }
 

@@ -14,7 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/check.h"
 #include "core/fill.h"
+#include "core/settings_back.h"
 #include "image_loader.h"
 #include "progs_builder.h"
 #include "settings_cases.h"
@@ -26,9 +28,12 @@ using std::string_literals::operator""s;  // texts with zero bytes inside
 
 // Globals, as in the tool, so that a read past a buffer lands in a redzone.
 ProgramImage image;  // a run's progs.dat
-ProgramImage own;    // the check's image
+CheckImage checked;  // the check's image and its table
+Warnings warnings;
+ProgramImage& own = checked.image;
 SettingsText settings;
-SlotTable table, own_table;
+SlotTable table;
+SlotTable& own_table = checked.table;
 
 // Loads `text` the way the tool does.
 void load(const std::string& text) {
@@ -38,7 +43,7 @@ void load(const std::string& text) {
 // "" when the check accepts `text`, else its message.
 std::string check(const std::string& text) {
   load(text);
-  return check_settings(settings, own, own_table).text;
+  return check_settings(settings, checked, warnings).text;
 }
 
 // What the run's steps between the loads and the write give over `progs`.
@@ -305,7 +310,7 @@ TEST(SettingsBack, ARunOfTheSettingsReadBackChangesNoSlot) {
     for (std::size_t layout = 0; layout < layouts.size(); ++layout) {
       if (run(layouts[layout], text) != "") continue;
       ++counts["completed runs"];
-      if (!write_settings(image, table, written)) {
+      if (write_settings(image, table, kProgramFile, written)) {
         ++failures;
         ADD_FAILURE() << "text " << n << " \"" << shown(text) << "\", layout " << layout
                       << ": the patched file does not read back";

@@ -27,6 +27,7 @@ using std::string_literals::operator""s;  // texts with zero bytes inside
 ProgramImage image;
 SettingsText settings;
 SlotTable table;
+Error last;  // of the last parse
 
 const Progs& progs() {
   static const Progs built = complete_progs();
@@ -40,7 +41,8 @@ std::string parse(const std::string& text, const Bytes& bytes = progs().bytes) {
   locate_slots(image, table);
   if (!slots_complete(table)) throw std::logic_error("image lacks a slot");
   load_settings(settings, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-  return parse_settings(settings, table, image).text;
+  last = parse_settings(settings, table, image);
+  return last.text;
 }
 
 Bytes image_bytes() { return Bytes(image.bytes, image.bytes + kLoadBound); }
@@ -137,11 +139,15 @@ TEST(ParseSettings, AcceptedTextsLeaveExactlyTheirValuesInTheSlots) {
   }
 }
 
-// Every refused text of the shared list, the ones also run end to end included.
+// Every refused text of the shared list, the ones also run end to end included,
+// with the explanation a check prints at the message's line.
 TEST(ParseSettings, EachFaultGivesItsMessageAndLine) {
   for (const RefusedSettings& c : refused_settings()) {
     SCOPED_TRACE(c.name);
     fails_with(c.text, c.message);
+    EXPECT_EQ(std::string(last.why), c.explained);
+    EXPECT_EQ(std::to_string(last.line), c.message.substr(c.message.rfind(' ') + 1,
+                                                          c.message.size() - c.message.rfind(' ') - 2));
   }
 }
 
@@ -230,7 +236,11 @@ TEST(ParseSettings, AByteOrderMarkAtTheStartIsPassedOver) {
   parses_to(mark, {});
   parses_to(mark + "USER_MAP1=\"a\";", {{kMap1, "a"}});
   parses_to(mark + " // a comment\r\nUSER_MAP1 = \"a\";", {{kMap1, "a"}});
-  const RefusedSettings cases[] = {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;
+  } cases[] = {
       {"an error behind the mark", mark + "\nUSER_MAP1=\"a\" ;", "Expected ';' at line 2\n"},
       {"the mark on the second line", "\n" + mark + "USER_MAP1=\"a\";",
        "Unknown user var at line 2\n"},
@@ -238,7 +248,7 @@ TEST(ParseSettings, AByteOrderMarkAtTheStartIsPassedOver) {
       {"two bytes of a mark", "\xEF\xBBUSER_MAP1=\"a\";", "Unknown user var at line 1\n"},
       {"the mark of UTF-16", "\xFF\xFEU\0S\0"s, "Unknown user var at line 1\n"},
   };
-  for (const RefusedSettings& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fails_with(c.text, c.message);
   }

@@ -124,7 +124,7 @@ TEST(Messages, VarnelChecksTheFileItShows) {
   const std::string one = "NUM_USER_MOTD_LINES = \"1\";\nUSER_MOTD1_3 = \"Hi\";\n";
   write_file(game.file("server1.cfg"), one);
   write_file(game.file("userdefs.cfg"), one + "USER_MOTD2_3 = \"lost\";\n");
-  write_file(game.file("bad.cfg"), "USER_MAP1 = dm1;\n");
+  write_file(game.file("bad.cfg"), "USER_MAP1 = \"dm1\";\nUSER_MAP2 = \"e1m1\" ;\n");
   const std::string shown =
       messages({kThreeEmpty, kThreeEmpty, "  |\n  | Hi\n  |\n", kThreeEmpty, kThreeEmpty,
                 kThreeEmpty});
@@ -152,7 +152,9 @@ TEST(Messages, VarnelChecksTheFileItShows) {
   RunResult bad = game.run({"--messages", "bad.cfg"});
   EXPECT_EQ(bad.status, 1);
   EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err.rfind("Error: Expected '\"' at line 1\n", 0), 0u) << bad.err;
+  EXPECT_EQ(bad.err,
+            "Error: Expected ';' at line 2\nbad.cfg:2: expected ; right after the closing \" of "
+            "USER_MAP2's value, found a blank\n");
 
   RunResult missing = game.run({"--messages", "none.cfg"});
   EXPECT_EQ(missing.status, 1);

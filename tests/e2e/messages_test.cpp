@@ -129,37 +129,43 @@ TEST(Messages, VarnelChecksTheFileItShows) {
       messages({kThreeEmpty, kThreeEmpty, "  |\n  | Hi\n  |\n", kThreeEmpty, kThreeEmpty,
                 kThreeEmpty});
 
-  RunResult named = game.run({"-m", "server1.cfg"});
-  EXPECT_EQ(named.status, 0);
-  EXPECT_EQ(named.out, shown);
-  EXPECT_EQ(named.err, "");
-
-  RunOptions input;
-  input.args = {"--messages", "-"};
-  input.in_from = game.file("server1.cfg");
-  RunResult piped = game.run_with(input);
-  EXPECT_EQ(piped.status, 0);
-  EXPECT_EQ(piped.out, shown);
-  EXPECT_EQ(piped.err, "");
-
-  RunResult warned = game.run({"--messages"});
-  EXPECT_EQ(warned.status, 0);
-  EXPECT_EQ(warned.out, shown);
-  EXPECT_EQ(warned.err,
-            "Warning: userdefs.cfg sets USER_MOTD2_3 at line 3, but NUM_USER_MOTD_LINES is \"1\": "
-            "a run leaves that line out\n");
-
-  RunResult bad = game.run({"--messages", "bad.cfg"});
-  EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err,
-            "Error: Expected ';' at line 2\nbad.cfg:2: expected ; right after the closing \" of "
-            "USER_MAP2's value, found a blank\n");
-
-  RunResult missing = game.run({"--messages", "none.cfg"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "Error: Cannot open none.cfg\nnone.cfg: No such file or directory\n");
+  struct Case {
+    std::vector<std::string> args;
+    const char* input;  // the file standard input reads, or nullptr
+    int status;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {{"-m", "server1.cfg"}, nullptr, 0, shown, ""},
+      {{"--messages", "-"}, "server1.cfg", 0, shown, ""},
+      {{"--messages"},
+       nullptr,
+       0,
+       shown,
+       "Warning: userdefs.cfg sets USER_MOTD2_3 at line 3, but NUM_USER_MOTD_LINES is \"1\": a "
+       "run leaves that line out\n"},
+      {{"--messages", "bad.cfg"},
+       nullptr,
+       1,
+       "",
+       "Error: Expected ';' at line 2\nbad.cfg:2: expected ; right after the closing \" of "
+       "USER_MAP2's value, found a blank\n"},
+      {{"--messages", "none.cfg"},
+       nullptr,
+       1,
+       "",
+       "Error: Cannot open none.cfg\nnone.cfg: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    RunOptions options;
+    options.args = c.args;
+    if (c.input != nullptr) options.in_from = game.file(c.input);
+    RunResult result = game.run_with(options);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
   EXPECT_FALSE(file_exists(game.file("progs.dat")));
 }
 

@@ -15,6 +15,8 @@
 
 #if defined(_WIN32)
 #include <io.h>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <sys/resource.h>
 #endif
@@ -150,6 +152,25 @@ Error write_back(std::FILE* stream, const ProgramImage& image) {
   bool closed = std::fclose(stream) == 0;
   if (written && closed) return {};
   return make_error("Cannot write %s", kProgramFile);
+}
+
+#if defined(_WIN32) && !defined(ENABLE_VIRTUAL_TERMINAL_PROCESSING)
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004  // older headers lack it
+#endif
+
+bool output_is_terminal() {
+#if defined(_WIN32)
+  // The null device and a redirection have no console mode; a console that
+  // cannot take the escape sequences (before Windows 10) refuses the mode.
+  HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (output == INVALID_HANDLE_VALUE || output == nullptr || !GetConsoleMode(output, &mode))
+    return false;
+  return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+         SetConsoleMode(output, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+#else
+  return isatty(1) == 1;
+#endif
 }
 
 Error flush_output() {

@@ -1,5 +1,6 @@
 // Slots as both programs show them: one a line, named by the userdefs.cfg
-// variable that fills it, its value quoted as userdefs.cfg writes it.
+// variable that fills it, its value quoted as userdefs.cfg writes it; and the
+// messages that the message rows make.
 #pragma once
 
 #include "core/image.h"
@@ -18,5 +19,10 @@ void print_value(const ProgramImage& image, const Slot& slot);
 /// all capacity + 1 of them without one) differs between the two images.
 bool value_differs(const ProgramImage& before, const ProgramImage& after, const Slot& slot);
 
-/// Prints the six messages that the rows of `image` hold, as players get them.
+/// Prints the six messages that the rows of `image` hold, as players get them:
+/// for each variant, "Message N:" and the lines its five rows make, top to
+/// bottom, each row read up to its zero (all of it without one). Bytes with
+/// bit 7 set that the game shows highlighted are highlighted on a terminal
+/// unless NO_COLOR is set and not empty; elsewhere they are \xNN, as every
+/// other byte that is not printable ASCII is. `table` must be complete.
 void print_messages(const ProgramImage& image, const SlotTable& table);

@@ -1,6 +1,7 @@
 // varnel-slots: lists the 42 text slots of a progs.dat, in the order of the
-// variables, with the userdefs.cfg variable that fills each one, or gives back
-// the settings a run left in them. It only ever reads.
+// variables, with the userdefs.cfg variable that fills each one, gives back
+// the settings a run left in them, or shows the messages they hold. It only
+// ever reads.
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,8 @@ constexpr const char* kHelp = USAGE
     "  -s, --settings [FILE]  print instead the settings FILE (or progs.dat) was\n"
     "                         patched with, as a userdefs.cfg whose run on it\n"
     "                         keeps every slot's value\n"
+    "  -m, --messages [FILE]  print instead the six messages that FILE (or\n"
+    "                         progs.dat) holds, as players get them\n"
     "  -h, --help             show this help (also /?)\n"
     "      --version          show the version\n"
     "\n"
@@ -38,6 +41,10 @@ bool asks_for_settings(const char* argument) {
   return std::strcmp(argument, "-s") == 0 || std::strcmp(argument, "--settings") == 0;
 }
 
+bool asks_for_messages(const char* argument) {
+  return std::strcmp(argument, "-m") == 0 || std::strcmp(argument, "--messages") == 0;
+}
+
 // The settings read back, behind a comment that names the file: each line
 // feed of its name shown as "?", so that the comment stays one line.
 void print_settings(const char* path) {
@@ -51,9 +58,12 @@ void print_settings(const char* path) {
 
 int main(int argc, char** argv) {
   if (!guard_surroundings()) fail(make_error("Cannot open %s", "/dev/null"));
-  // The one argument after --settings is its file, whatever it looks like.
+  // The one argument after --settings or --messages is its file, whatever it
+  // looks like.
   const bool back = argc >= 2 && asks_for_settings(argv[1]);
-  if (argc > (back ? 3 : 2)) fail(make_error("Too many arguments\n" USAGE));
+  const bool messages = argc >= 2 && asks_for_messages(argv[1]);
+  const bool option_file = back || messages;
+  if (argc > (option_file ? 3 : 2)) fail(make_error("Too many arguments\n" USAGE));
   if (argc == 2 && (asks_for_help(argv[1]) || asks_for_version(argv[1]))) {
     std::fputs(asks_for_help(argv[1]) ? kHelp : "varnel-slots " VARNEL_VERSION "\n", stdout);
     if (Error error = flush_output()) fail(error);
@@ -62,14 +72,22 @@ int main(int argc, char** argv) {
   // An option it does not know (varnel's --check, say) is refused before
   // anything is opened, not taken for a file's name; "-" alone is a file's
   // name, and a file whose name begins with "-" is given as ./NAME.
-  if (argc == 2 && !back && argv[1][0] == '-' && argv[1][1] != 0)
+  if (argc == 2 && !option_file && argv[1][0] == '-' && argv[1][1] != 0)
     fail(make_error("Unknown argument %s\n" USAGE, argv[1]));
-  const char* path = argc == (back ? 3 : 2) ? argv[argc - 1] : kProgramFile;
+  const char* path = argc == (option_file ? 3 : 2) ? argv[argc - 1] : kProgramFile;
 
   std::FILE* stream;
   if (Error error = open_file(path, "rb", stream, path)) fail(error);
   if (Error error = load_and_close(stream, path, image.bytes, image.count)) fail(error);
   locate_slots(image, table);
+
+  // Only read, so slots that overlap still show what each of them holds.
+  if (messages) {
+    if (!slots_complete(table)) fail(missing_slot_error());
+    print_messages(image, table);
+    if (Error error = flush_output()) fail(error);
+    return 0;
+  }
 
   if (back) {
     if (Error error = check_slots(table, path)) fail(error);

@@ -27,10 +27,12 @@ const Command kCommands[] = {
     {"run", "varnel", "VARNEL_BIN", {}, false},
     {"dry-run", "varnel -n", "VARNEL_BIN", {"-n"}, false},
     {"check", "varnel --check", "VARNEL_BIN", {"--check"}, false},
+    {"messages", "varnel --messages", "VARNEL_BIN", {"--messages"}, false},
     {"slots", "varnel-slots", "VARNEL_SLOTS_BIN", {}, false},
     {"settings", "varnel-slots --settings", "VARNEL_SLOTS_BIN", {"--settings"}, false},
     {"slots-after", "varnel-slots", "VARNEL_SLOTS_BIN", {}, true},
     {"settings-after", "varnel-slots --settings", "VARNEL_SLOTS_BIN", {"--settings"}, true},
+    {"messages-after", "varnel-slots --messages", "VARNEL_SLOTS_BIN", {"--messages"}, true},
 };
 
 class Golden : public testing::TestWithParam<std::string> {};
@@ -62,6 +64,18 @@ TEST_P(Golden, EveryCommandGivesItsTranscript) {
       EXPECT_EQ(game.progs_untouched(), "");
     }
   }
+}
+
+// What varnel --messages shows before the run, varnel-slots --messages shows
+// in the file the run left, byte for byte.
+TEST_P(Golden, TheMessagesAfterTheRunAreThoseShownBeforeIt) {
+  const GoldenDir golden = read_golden(GetParam());
+  if (!golden.after) GTEST_SKIP() << "the run fails here";
+  std::optional<Transcript> before = golden.transcript("messages");
+  std::optional<Transcript> after = golden.transcript("messages-after");
+  ASSERT_TRUE(before && after);
+  EXPECT_EQ(after->status, 0);
+  EXPECT_EQ(after->out, before->out);
 }
 
 // The layout text tells where the slots lie; the image must hold, right behind

@@ -60,7 +60,8 @@ void check(const Case& c) {
            {"-n, --dry-run", "--exit-code", "-t, --check [FILE...]", "-m, --messages [FILE]"})
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     } else {
-      EXPECT_NE(result.out.find("-s, --settings [FILE]"), std::string::npos);
+      for (const char* option : {"-s, --settings [FILE]", "-m, --messages [FILE]"})
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
       EXPECT_NE(result.out.find("./NAME"), std::string::npos) << "how to name a file -x";
     }
   } else {
@@ -169,6 +170,12 @@ TEST(Options, AnythingElseFailsBeforeTheBanner) {
        1,
        "",
        "Error: Too many arguments\n" + kSlotsUsage},
+      {kVarnelSlots,
+       {"--messages", "a.dat", "b.dat"},
+       1,
+       "",
+       "Error: Too many arguments\n" + kSlotsUsage},
+      {kVarnelSlots, {"progs.dat", "-m"}, 1, "", "Error: Too many arguments\n" + kSlotsUsage},
   };
   for (const Case& c : cases) check(c);
 }
@@ -184,11 +191,11 @@ std::string every_slot_missing() {
   return listing;
 }
 
-// varnel-slots takes a FILE, -s/--settings with a FILE or none, or one of
-// the options that ask about it. How many arguments there are is judged
-// first; then an argument that begins with "-" and is no option is refused
-// before anything is opened, even where a file of that name exists, which
-// ./NAME lists.
+// varnel-slots takes a FILE, -s/--settings or -m/--messages with a FILE or
+// none, or one of the options that ask about it. How many arguments there
+// are is judged first; then an argument that begins with "-" and is no
+// option is refused before anything is opened, even where a file of that
+// name exists, which ./NAME lists.
 TEST(Options, VarnelSlotsRefusesAnUnknownOptionAndListsAFileNamedAsDotSlash) {
   const std::string unknown = "Error: Unknown argument ";
   const std::string too_many = "Error: Too many arguments\n" + kSlotsUsage;
@@ -198,6 +205,12 @@ TEST(Options, VarnelSlotsRefusesAnUnknownOptionAndListsAFileNamedAsDotSlash) {
       {kVarnelSlots, {"-n"}, 1, "", unknown + "-n\n" + kSlotsUsage},
       {kVarnelSlots, {"--HELP"}, 1, "", unknown + "--HELP\n" + kSlotsUsage},
       {kVarnelSlots, {"-S"}, 1, "", unknown + "-S\n" + kSlotsUsage},
+      {kVarnelSlots, {"-M"}, 1, "", unknown + "-M\n" + kSlotsUsage},
+      {kVarnelSlots,
+       {"--messages=progs.dat"},
+       1,
+       "",
+       unknown + "--messages=progs.dat\n" + kSlotsUsage},
       {kVarnelSlots,
        {"--settings=progs.dat"},
        1,
@@ -212,6 +225,9 @@ TEST(Options, VarnelSlotsRefusesAnUnknownOptionAndListsAFileNamedAsDotSlash) {
       {kVarnelSlots, {"-"}, 1, every_slot_missing(), kVersionError, "-", true},
       {kVarnelSlots, {"--settings", "-x"}, 1, "", kVersionError, "-x", true},
       {kVarnelSlots, {"-s", "--help"}, 1, "", kVersionError, "--help", true},
+      {kVarnelSlots, {"-m", "-x", "-y"}, 1, "", too_many, "-x"},
+      {kVarnelSlots, {"--messages", "-x"}, 1, "", kVersionError, "-x", true},
+      {kVarnelSlots, {"-m", "--version"}, 1, "", kVersionError, "--version", true},
   };
   for (const Case& c : cases) check(c);
 }

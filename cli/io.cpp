@@ -88,13 +88,15 @@ Error open_file(const char* path, const char* mode, std::FILE*& stream, const ch
   }
   if (stream != nullptr) return {};
   if (fd >= 0) close(fd);
+  // Where the open itself failed (Windows refuses a directory so), what
+  // stands at the path says more than the system's reason.
+  if (fd < 0 && stat(path, &status) == 0 && !S_ISREG(status.st_mode)) reason = kind_of(status);
   Error error = make_error("Cannot open %s", name);
   explain(error, 0, "%s", reason);
   return error;
 }
 
-Error load_bounded(std::FILE* stream, const char* name, unsigned char* buffer,
-                   std::size_t& count) {
+Error load_bounded(std::FILE* stream, const char* name, unsigned char* buffer, std::size_t& count) {
   // Only end of input or the bound ends the read.
   count = std::fread(buffer, 1, kLoadBound, stream);
   // A read error must not pass for a shorter file.

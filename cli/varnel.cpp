@@ -10,7 +10,7 @@
 
 namespace {
 
-#define USAGE \
+#define USAGE                                                                                  \
   "Usage: varnel [--dry-run [--exit-code] | --check [FILE...] | --messages [FILE] | --help | " \
   "--version]"
 

@@ -13,7 +13,8 @@
 
 namespace {
 
-#define USAGE "Usage: varnel-slots [FILE | --settings [FILE] | --messages [FILE] | --help | --version]"
+#define USAGE \
+  "Usage: varnel-slots [FILE | --settings [FILE] | --messages [FILE] | --help | --version]"
 
 constexpr const char* kHelp = USAGE
     "\n"

@@ -82,7 +82,8 @@ void warn_of_quiet_losses(const SettingsText& text, const ParseNotes& notes, War
           variable, place.line);
     // The count is "0" to "5" here: any other has failed the check.
     if (place.read_as_text && motd_row(place.slot) > notes.line_count - '0')
-      add(warnings, "sets %s at line %d, but NUM_USER_MOTD_LINES is \"%c\": a run leaves that line out",
+      add(warnings,
+          "sets %s at line %d, but NUM_USER_MOTD_LINES is \"%c\": a run leaves that line out",
           variable, place.line, notes.line_count);
   }
   if (text_behind(text, notes.end + 1))

@@ -87,7 +87,8 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
       length = slot_length(image, slot);
       if (length >= slot.capacity) {
         const std::size_t index = motd_index(row, variant);
-        Error error = make_error("USER_MOTD%c_%c is longer than 39 characters", '0' + row, '0' + variant);
+        Error error =
+            make_error("USER_MOTD%c_%c is longer than 39 characters", '0' + row, '0' + variant);
         explain(error, 0,
                 "%s holds %zu characters; a line that is shown holds at most %zu, for the line "
                 "feed it gets",
@@ -147,7 +148,8 @@ bool fits(const ProgramImage& image, const SlotTable& table, int count, int vari
     }
     if (marker_in(text, length - 1) < length - 1) return false;
     const std::string_view help = kHelpLines[variant - 1];
-    if (count == 0 && (length - 1 != help.size() || std::memcmp(text, help.data(), help.size()) != 0))
+    if (count == 0 &&
+        (length - 1 != help.size() || std::memcmp(text, help.data(), help.size()) != 0))
       return false;
     lines.slots[move.source - 1][variant - 1] = slot;
   }

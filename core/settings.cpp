@@ -142,8 +142,7 @@ bool parse_name(Parser& p) {
   if (name.slot == kNoSlot && name.name != nullptr) {  // "Bad USER_MAP def", "Bad USER_MOTD def"
     syntax_error(p, "Bad %.*s def", static_cast<int>(name.length), name.name);
     if (std::strncmp(name.name, "USER_MAP", name.length) == 0)
-      return explained(p, "\"%s\" is no map: the maps are USER_MAP0 to USER_MAP9",
-                       word_at(p).text);
+      return explained(p, "\"%s\" is no map: the maps are USER_MAP0 to USER_MAP9", word_at(p).text);
     return explained(p,
                      "\"%s\" is no message line: they are USER_MOTD1_1 to USER_MOTD5_6, row 1 "
                      "to 5 and variant 1 to 6",
@@ -156,7 +155,8 @@ bool parse_name(Parser& p) {
                      "\"%s\" is no variable: a statement begins with MAX_SUICIDES, "
                      "NUM_USER_MOTD_LINES, USER_MAP0 to USER_MAP9 or USER_MOTD1_1 to "
                      "USER_MOTD5_6%s",
-                     word_at(p).text, first == '#' || first == '/' ? ", and a comment with //" : "");
+                     word_at(p).text,
+                     first == '#' || first == '/' ? ", and a comment with //" : "");
   }
   if (p.notes != nullptr) {
     p.statement = p.notes->count++;
@@ -211,8 +211,9 @@ bool parse_value(Parser& p) {
       byte = p.text[++at];
       if (byte != '"' && byte != '\\') {
         syntax_error(p, "Bad escape sequence");
-        return explained(p, "the value of %s holds \"%s\": only \\\" (for \") and \\\\ (for \\) are escapes",
-                         variable, shown(p.text + at - 1, at < p.length ? 2 : 1).text);
+        return explained(
+            p, "the value of %s holds \"%s\": only \\\" (for \") and \\\\ (for \\) are escapes",
+            variable, shown(p.text + at - 1, at < p.length ? 2 : 1).text);
       }
     }
     zero = zero || byte == 0;

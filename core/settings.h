@@ -58,11 +58,11 @@ struct ParseNotes {
   }());
   std::size_t count = 0;
   Place places[kMost];
-  std::size_t statements = 0;      ///< how many of the places are statements
-  int set_at[kSlotCount] = {};     ///< the line of the name of each variable's last statement
-  unsigned char line_count = 0;    ///< NUM_USER_MOTD_LINES's first byte after the parse
-  std::size_t end = 0;             ///< the zero byte the parse ended at
-  int end_line = 0;                ///< and its line
+  std::size_t statements = 0;    ///< how many of the places are statements
+  int set_at[kSlotCount] = {};   ///< the line of the name of each variable's last statement
+  unsigned char line_count = 0;  ///< NUM_USER_MOTD_LINES's first byte after the parse
+  std::size_t end = 0;           ///< the zero byte the parse ended at
+  int end_line = 0;              ///< and its line
 };
 
 /// Stores every slot's default from the list of variables: "3" in MAX_SUICIDES, "0"
@@ -74,4 +74,3 @@ void reset_slots(ProgramImage& image, const SlotTable& table);
 /// What a check needs is noted in `notes`, when given.
 Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image,
                      ParseNotes* notes = nullptr);
-

@@ -66,8 +66,10 @@ Error write_settings(const ProgramImage& image, const SlotTable& table, const ch
   if (!read_back_motd(image, table, lines)) {
     Error error = make_error("The slots of %s are not laid out as a run leaves them", file);
     const Slot& count = table.slots[kLineCountIndex];
-    explain(error, 0, "the message rows fit no layout a run leaves, with NUM_USER_MOTD_LINES "
-            "holding \"%s\"", shown(image.bytes + count.offset, slot_length(image, count)).text);
+    explain(error, 0,
+            "the message rows fit no layout a run leaves, with NUM_USER_MOTD_LINES "
+            "holding \"%s\"",
+            shown(image.bytes + count.offset, slot_length(image, count)).text);
     return error;
   }
 

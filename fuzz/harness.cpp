@@ -233,7 +233,8 @@ void run_and_check(const std::uint8_t* text, std::size_t size) {
 
   // The settings read back from the result (varnel-slots --settings), run over
   // it, change no slot's value; a completed run's file always reads back.
-  if (write_settings(first, found, kProgramFile, written)) broken("a completed run's file does not read back");
+  if (write_settings(first, found, kProgramFile, written))
+    broken("a completed run's file does not read back");
   read_back = first;
   load_settings(settings, reinterpret_cast<const unsigned char*>(written.text), written.length);
   if (fill_slots(settings, found, read_back)) broken("the settings read back fail on their file");

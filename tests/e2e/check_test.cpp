@@ -168,7 +168,13 @@ TEST(Check, FilesThatCannotBeChecked) {
        .status = 1,
        .err = "Error: Cannot open two?lines.cfg\ntwo?lines.cfg" + missing},
   };
-  for (const Case& c : cases) check(c);
+  for (const Case& c : cases) {
+    // A Windows name holds no line feed: the system refuses it as it stands.
+    if (runs_under_runner() && !runner_runs_linux() &&
+        std::string(c.name).find("line feed") != std::string::npos)
+      continue;
+    check(c);
+  }
 }
 
 // Many files in one check: each in the order given, all of its lines before
@@ -188,9 +194,10 @@ TEST(Check, ManyFiles) {
       {"the first bad, the rest checked",
        {"--check", "bad.cfg", "good.cfg", "warns.cfg"},
        1,
-       bad + "bad.cfg:2: expected ; right after the closing \" of USER_MAP2's value, found a "
-             "blank\n" + good +
-           "Warning: warns.cfg sets USER_MAP1 again at line 2\nwarns.cfg: OK\n"},
+       bad +
+           "bad.cfg:2: expected ; right after the closing \" of USER_MAP2's value, found a "
+           "blank\n" +
+           good + "Warning: warns.cfg sets USER_MAP1 again at line 2\nwarns.cfg: OK\n"},
       {"the last bad",
        {"-t", "good.cfg", "missing.cfg"},
        1,
@@ -234,9 +241,11 @@ TEST(Check, BadSettingsGiveTheRunsMessages) {
        "configs/bad.cfg:3: NUM_USER_MOTD_LINES is \"6\"; it may be \"0\" to \"5\"\n"},
       {"NUM_USER_MOTD_LINES = \"\";\n", "Bad NUM_USER_MOTD_LINES\n",
        "configs/bad.cfg:1: NUM_USER_MOTD_LINES is \"\"; it may be \"0\" to \"5\"\n"},
-      {"NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD2_3 = \"x\";\n\nUSER_MOTD2_3 = \"" + motd40 + "\";\n",
+      {"NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD2_3 = \"x\";\n\nUSER_MOTD2_3 = \"" + motd40 +
+           "\";\n",
        "USER_MOTD2_3 is longer than 39 characters\n",
-       "configs/bad.cfg:4: USER_MOTD2_3 holds 40 characters; a line that is shown holds at most 39, "
+       "configs/bad.cfg:4: USER_MOTD2_3 holds 40 characters; a line that is shown holds at most "
+       "39, "
        "for the line feed it gets\n"},
       {"\xEF\xBB\xBF\n\nUSER_MOTD6_1 = \"x\";", "Bad USER_MOTD def at line 3\n",
        "configs/bad.cfg:3: \"USER_MOTD6_1\" " + kNoMessageLine + "\n"},
@@ -252,9 +261,9 @@ TEST(Check, BadSettingsGiveTheRunsMessages) {
   for (const RefusedSettings& c : refused_settings()) {
     const std::string line = c.message.substr(c.message.rfind(' ') + 1);
     if (c.end_to_end)
-      texts.push_back({c.text, c.message,
-                       "configs/bad.cfg:" + line.substr(0, line.size() - 1) + ": " + c.explained +
-                           "\n"});
+      texts.push_back(
+          {c.text, c.message,
+           "configs/bad.cfg:" + line.substr(0, line.size() - 1) + ": " + c.explained + "\n"});
   }
   for (const Bad& bad : texts) {
     const std::string name = bad.message.substr(0, bad.message.size() - 1);
@@ -404,8 +413,7 @@ TEST(Check, WarnsOfWhatARunDoesQuietly) {
       // The look behind the zero goes on past any zeros to the end of the text.
       {"settings behind two zero bytes", "USER_MAP1 = \"a\";\0\0USER_MAP2 = \"b\";"s, 0,
        zero_end(1)},
-      {"settings at the very end, behind zeros",
-       "USER_MAP1 = \"a\";\n\0\0\0 \0x"s, 0, zero_end(2)},
+      {"settings at the very end, behind zeros", "USER_MAP1 = \"a\";\n\0\0\0 \0x"s, 0, zero_end(2)},
       {"every warning of a text that sets nothing, in order",
        "// note\rUSER_MAP1 = \"a\";\n\0USER_MAP2 = \"x\";"s, 0, comment(1) + zero_end(2) + none},
       // A check that fails warns only of the length.

@@ -191,7 +191,8 @@ std::set<std::string> message_lines(Messages which) {
   auto only_varnel_slots = [&all](const Message& message) {
     // The settings read back are varnel-slots' alone.
     auto from_slots = [](const Message& m) {
-      return m.where.rfind("varnel_slots.cpp:", 0) == 0 || m.where.rfind("settings_back.cpp:", 0) == 0;
+      return m.where.rfind("varnel_slots.cpp:", 0) == 0 ||
+             m.where.rfind("settings_back.cpp:", 0) == 0;
     };
     if (!from_slots(message)) return false;
     for (const Message& other : all)

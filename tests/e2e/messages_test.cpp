@@ -32,7 +32,8 @@ std::string messages(const std::vector<std::string>& bodies) {
 
 // The built-in help lines as the messages show them off a terminal.
 const std::string kHelpBodies[6] = {
-    "  |\n  | type \\xC8\\xC5\\xCC\\xD0\\xAD\\xD3\\xC5\\xD2\\xD6\\xC5\\xD2 in console for help\n  |\n",
+    "  |\n  | type \\xC8\\xC5\\xCC\\xD0\\xAD\\xD3\\xC5\\xD2\\xD6\\xC5\\xD2 in console for help\n  "
+    "|\n",
     "  |\n  | \\x8Etype \\xC8\\xC5\\xCC\\xD0\\xAD\\xD3\\xC5\\xD2\\xD6\\xC5\\xD2 in console for "
     "help\\x8E\n  |\n",
     "  |\n  | \\x0Etype HELP-SERVER in console for help\\x0E\n  |\n",
@@ -83,8 +84,8 @@ TEST(Messages, WhatVarnelShowsBeforeARunVarnelSlotsShowsAfterIt) {
        "NUM_USER_MOTD_LINES = \"3\";\n"
        "USER_MOTD1_1 = \"first\";\nUSER_MOTD2_1 = \"" +
            line39 + "\";\nUSER_MOTD3_1 = \"third\";\n",
-       {"  |\n  | first\n  | " + line39 + "\n  | third\n  |\n", kFiveEmpty, kFiveEmpty,
-        kFiveEmpty, kFiveEmpty, kFiveEmpty}},
+       {"  |\n  | first\n  | " + line39 + "\n  | third\n  |\n", kFiveEmpty, kFiveEmpty, kFiveEmpty,
+        kFiveEmpty, kFiveEmpty}},
       {"count 4, \" and \\ in a line",
        "NUM_USER_MOTD_LINES = \"4\";\n"
        "USER_MOTD1_2 = \"Say \\\"gg\\\"\";\nUSER_MOTD4_2 = \"C:\\\\quake\\\\id1\";\n",
@@ -125,9 +126,8 @@ TEST(Messages, VarnelChecksTheFileItShows) {
   write_file(game.file("server1.cfg"), one);
   write_file(game.file("userdefs.cfg"), one + "USER_MOTD2_3 = \"lost\";\n");
   write_file(game.file("bad.cfg"), "USER_MAP1 = \"dm1\";\nUSER_MAP2 = \"e1m1\" ;\n");
-  const std::string shown =
-      messages({kThreeEmpty, kThreeEmpty, "  |\n  | Hi\n  |\n", kThreeEmpty, kThreeEmpty,
-                kThreeEmpty});
+  const std::string shown = messages(
+      {kThreeEmpty, kThreeEmpty, "  |\n  | Hi\n  |\n", kThreeEmpty, kThreeEmpty, kThreeEmpty});
 
   struct Case {
     std::vector<std::string> args;
@@ -287,7 +287,9 @@ TEST(Messages, VarnelSlotsRefusesWhatItCannotShow) {
   };
   const Case cases[] = {
       {"no progs.dat", std::nullopt, {"--messages"}, "Error: Cannot open progs.dat\n"},
-      {"no such file", complete_progs().bytes, {"-m", "other.dat"},
+      {"no such file",
+       complete_progs().bytes,
+       {"-m", "other.dat"},
        "Error: Cannot open other.dat\n"},
       {"a directory", complete_progs().bytes, {"-m", "."}, "Error: Cannot open .\n"},
       {"a slot missing", lacking.bytes, {"--messages"}, kVersionError},
@@ -313,7 +315,8 @@ std::string on_terminal(const Game& game, const std::string& environment,
                         const std::string& program) {
   const std::string binary = tool_from_env(program.c_str());
   const std::string command = "cd '" + game.path() + "' && env " + environment +
-                              " SHELL=/bin/sh script -qec \"'" + binary + "' --messages\" /dev/null";
+                              " SHELL=/bin/sh script -qec \"'" + binary +
+                              "' --messages\" /dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return "(script could not be started)";
   std::string shown;
@@ -371,7 +374,9 @@ TEST(Messages, EveryHighlightedByteOnATerminal) {
       {1, 1, high_1 + "\0"s},
       {2, 1, high_2 + "\0"s},
       {3, 1, high_3 + "\n\0"s},
-      {1, 2, "a\xC1\xC2" "b\xFF\xC3\x80\x9F\x7F\\\n\0"s},
+      {1, 2,
+       "a\xC1\xC2"
+       "b\xFF\xC3\x80\x9F\x7F\\\n\0"s},
   };
   for (const Row& row : rows)
     lay_bytes(progs.bytes, progs.offset_of(motd_variable(row.row, row.variant)), row.bytes);

@@ -149,7 +149,11 @@ TEST(Options, AnythingElseFailsBeforeTheBanner) {
       // is refused.
       {kVarnel, {"--exit-code"}, 1, "", unknown + "--exit-code\n" + kVarnelUsage},
       {kVarnel, {"--exit-code", "--help"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
-      {kVarnel, {"--exit-code", "--exit-code"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
+      {kVarnel,
+       {"--exit-code", "--exit-code"},
+       1,
+       "",
+       "Error: Too many arguments\n" + kVarnelUsage},
       {kVarnel, {"-n", "-n"}, 1, "", "Error: Too many arguments\n" + kVarnelUsage},
       {kVarnel,
        {"-n", "--exit-code", "--exit-code"},
@@ -247,10 +251,7 @@ TEST(Options, AnArgumentTooLongForItsMessageIsCutShort) {
   const std::string shown = name.substr(0, 4096) + "...";
   const Long cases[] = {
       {kVarnel, {option}, "Error: Unknown argument " + option.substr(0, 2000), ""},
-      {kVarnel,
-       {"--check", name},
-       "Error: Cannot open " + shown,
-       shown + ": "},
+      {kVarnel, {"--check", name}, "Error: Cannot open " + shown, shown + ": "},
       {kVarnelSlots, {option}, "Error: Unknown argument " + option.substr(0, 2000), ""},
       {kVarnelSlots, {name}, "Error: Cannot open " + name.substr(0, 2000), ""},
   };

@@ -267,14 +267,16 @@ TEST(SettingsBack, FilesARunCannotHaveLeft) {
     Bytes bytes;
     std::string err;  // of progs.dat
   } files[] = {
-      {"the server's file, never patched", server_file(), refused("progs.dat", rows + "holding \"2\"")},
+      {"the server's file, never patched", server_file(),
+       refused("progs.dat", rows + "holding \"2\"")},
       {"a slot missing", missing, kVersionError},
       {"two slots that share bytes", overlapping,
        "Error: The slots of MAX_SUICIDES and USER_MOTD5_1 overlap in progs.dat\n"},
       {"a slot without its zero", with("USER_MAP4", 0, std::string(16, 'x')),
        refused("progs.dat", "USER_MAP4 holds no zero byte in its 16 bytes")},
       {"a map holding a line feed", with("USER_MAP4", 0, std::string("a\nb\0", 4)),
-       refused("progs.dat", "USER_MAP4 holds a line feed, which a value in userdefs.cfg cannot hold")},
+       refused("progs.dat",
+               "USER_MAP4 holds a line feed, which a value in userdefs.cfg cannot hold")},
       // The marker text names a slot whose own marker lies further on and
       // decides: no slot moves, but a run of the map's value would refuse it.
       {"a map holding marker text", with("USER_MAP0", 0, std::string("xmtag43y\0", 9)),
@@ -299,10 +301,18 @@ TEST(SettingsBack, FilesARunCannotHaveLeft) {
   std::vector<Case> cases;
   for (const auto& file : files) cases.push_back({file.name, file.bytes, {"-s"}, 1, "", file.err});
   // FILE as given, in the message and in its explanation.
-  cases.push_back({"FILE as given", with("USER_MAP4", 0, std::string(16, 'x')), {"-s", "./progs.dat"},
-                   1, "", refused("./progs.dat", "USER_MAP4 holds no zero byte in its 16 bytes")});
-  cases.push_back({"FILE as given, slots that overlap", overlapping, {"--settings", "./progs.dat"}, 1,
-                   "", "Error: The slots of MAX_SUICIDES and USER_MOTD5_1 overlap in ./progs.dat\n"});
+  cases.push_back({"FILE as given",
+                   with("USER_MAP4", 0, std::string(16, 'x')),
+                   {"-s", "./progs.dat"},
+                   1,
+                   "",
+                   refused("./progs.dat", "USER_MAP4 holds no zero byte in its 16 bytes")});
+  cases.push_back({"FILE as given, slots that overlap",
+                   overlapping,
+                   {"--settings", "./progs.dat"},
+                   1,
+                   "",
+                   "Error: The slots of MAX_SUICIDES and USER_MOTD5_1 overlap in ./progs.dat\n"});
   check(cases);
 }
 

@@ -2,6 +2,8 @@
 // the slots lie apart and stay where they were laid, and for any settings text
 // the check fails exactly where a run over a progs.dat with its slots apart
 // fails on its settings, with the same message and line.
+#include "core/check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/check.h"
 #include "core/fill.h"
 #include "core/settings_back.h"
 #include "image_loader.h"

@@ -142,8 +142,9 @@ TEST(ParseSettings, EachFaultGivesItsMessageAndLine) {
     SCOPED_TRACE(c.name);
     fails_with(c.text, c.message);
     EXPECT_EQ(std::string(last.why), c.explained);
-    EXPECT_EQ(std::to_string(last.line), c.message.substr(c.message.rfind(' ') + 1,
-                                                          c.message.size() - c.message.rfind(' ') - 2));
+    EXPECT_EQ(
+        std::to_string(last.line),
+        c.message.substr(c.message.rfind(' ') + 1, c.message.size() - c.message.rfind(' ') - 2));
   }
 }
 

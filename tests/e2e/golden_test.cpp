@@ -67,15 +67,22 @@ TEST_P(Golden, EveryCommandGivesItsTranscript) {
 }
 
 // What varnel --messages shows before the run, varnel-slots --messages shows
-// in the file the run left, byte for byte.
-TEST_P(Golden, TheMessagesAfterTheRunAreThoseShownBeforeIt) {
-  const GoldenDir golden = read_golden(GetParam());
-  if (!golden.after) GTEST_SKIP() << "the run fails here";
-  std::optional<Transcript> before = golden.transcript("messages");
-  std::optional<Transcript> after = golden.transcript("messages-after");
-  ASSERT_TRUE(before && after);
-  EXPECT_EQ(after->status, 0);
-  EXPECT_EQ(after->out, before->out);
+// in the file the run left, byte for byte, in each directory where the run
+// completes.
+TEST(GoldenMessages, TheMessagesAfterTheRunAreThoseShownBeforeIt) {
+  int completed = 0;
+  for (const std::string& name : golden_names()) {
+    SCOPED_TRACE(name);
+    const GoldenDir golden = read_golden(name);
+    if (!golden.after) continue;
+    ++completed;
+    std::optional<Transcript> before = golden.transcript("messages");
+    std::optional<Transcript> after = golden.transcript("messages-after");
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->status, 0);
+    EXPECT_EQ(after->out, before->out);
+  }
+  EXPECT_GT(completed, 0) << "no golden directory holds a completed run";
 }
 
 // The layout text tells where the slots lie; the image must hold, right behind

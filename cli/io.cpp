@@ -160,7 +160,10 @@ Error write_back(std::FILE* stream, const ProgramImage& image) {
 #define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004  // older headers lack it
 #endif
 
-bool output_is_terminal() {
+bool output_takes_highlights() {
+  // The console is not asked when the user has turned colour off.
+  const char* no_color = std::getenv("NO_COLOR");
+  if (no_color != nullptr && no_color[0] != 0) return false;
 #if defined(_WIN32)
   // The null device and a redirection have no console mode; a console that
   // cannot take the escape sequences (before Windows 10) refuses the mode.

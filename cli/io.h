@@ -60,10 +60,11 @@ Error load_standard_input(unsigned char* buffer, std::size_t& count);
 /// with nothing written, when the process's file-size limit is below `count`.
 Error write_back(std::FILE* stream, const ProgramImage& image);
 
-/// True when standard output is a terminal that can show highlighting: on
+/// True when what is printed on standard output may be highlighted: NO_COLOR
+/// is unset or empty, and standard output is a terminal that can show it (on
 /// Windows a console on which virtual terminal processing is on or can be
-/// turned on (this turns it on); the null device, a pipe or a file is none.
-bool output_is_terminal();
+/// turned on, which this turns on); the null device, a pipe or a file is none.
+bool output_takes_highlights();
 
 /// "Cannot write standard output" unless everything printed on standard
 /// output so far has reached it.

@@ -2,9 +2,7 @@
 #include "cli/listing.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "cli/io.h"
 
 void print_slot_head(const char* variable, const Slot& slot) {
   std::printf("%-19s %5u %2u  ", variable, static_cast<unsigned>(slot.offset),
@@ -82,11 +80,7 @@ void print_message_line(const unsigned char* line, std::size_t length, bool high
 
 }  // namespace
 
-void print_messages(const ProgramImage& image, const SlotTable& table) {
-  // Highlighting only where a terminal shows it and the user has not turned
-  // colour off; the console is not asked when NO_COLOR has.
-  const char* no_color = std::getenv("NO_COLOR");
-  const bool highlight = (no_color == nullptr || no_color[0] == 0) && output_is_terminal();
+void print_messages(const ProgramImage& image, const SlotTable& table, bool highlight) {
   for (int variant = 1; variant <= kMotdVariants; ++variant) {
     // The variant's rows, top to bottom, as the game reads each one.
     unsigned char text[kMotdRows * (kLargestCapacity + 1)];

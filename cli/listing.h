@@ -22,7 +22,7 @@ bool value_differs(const ProgramImage& before, const ProgramImage& after, const 
 /// Prints the six messages that the rows of `image` hold, as players get them:
 /// for each variant, "Message N:" and the lines its five rows make, top to
 /// bottom, each row read up to its zero (all of it without one). Bytes with
-/// bit 7 set that the game shows highlighted are highlighted on a terminal
-/// unless NO_COLOR is set and not empty; elsewhere they are \xNN, as every
-/// other byte that is not printable ASCII is. `table` must be complete.
-void print_messages(const ProgramImage& image, const SlotTable& table);
+/// bit 7 set that the game shows highlighted are highlighted when `highlight`
+/// (output_takes_highlights); else they are \xNN, as every other byte that
+/// is not printable ASCII is. `table` must be complete.
+void print_messages(const ProgramImage& image, const SlotTable& table, bool highlight);

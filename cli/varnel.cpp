@@ -128,6 +128,7 @@ int check_files(const Command& command) {
   const char* const default_files[] = {kSettingsFile};
   const char* const* files = command.file_count == 0 ? default_files : command.files;
   int count = command.file_count == 0 ? 1 : command.file_count;
+  const bool highlight = command.mode == Mode::kMessages && output_takes_highlights();
   int status = 0;
   for (int i = 0; i < count; ++i) {
     const char* path = files[i];
@@ -136,7 +137,7 @@ int check_files(const Command& command) {
       print_error(error, name.text);
       status = 1;
     } else if (command.mode == Mode::kMessages) {
-      print_messages(check.image, check.table);
+      print_messages(check.image, check.table, highlight);
     } else {
       std::printf("%s: OK\n", name.text);
     }

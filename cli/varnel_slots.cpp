@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
   // Only read, so slots that overlap still show what each of them holds.
   if (messages) {
     if (!slots_complete(table)) fail(missing_slot_error());
-    print_messages(image, table);
+    print_messages(image, table, output_takes_highlights());
     if (Error error = flush_output()) fail(error);
     return 0;
   }

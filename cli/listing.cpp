@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-
 void print_slot_head(const char* variable, const Slot& slot) {
   std::printf("%-19s %5u %2u  ", variable, static_cast<unsigned>(slot.offset),
               static_cast<unsigned>(slot.capacity));

@@ -38,7 +38,7 @@ bool guard_surroundings() {
   // a descriptor beyond 2 that would need closing.
   int null = -1;
   for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;  // GCOVR_EXCL_BR_LINE: EBADF alone
     if (null < 0) null = open("/dev/null", O_RDWR);
     if (null < 0 || (null != fd && dup2(null, fd) != fd)) return false;
   }
@@ -79,7 +79,7 @@ Error open_file(const char* path, const char* mode, std::FILE*& stream, const ch
   stream = nullptr;
   const char* reason = std::strerror(errno);
   struct stat status;
-  if (fd >= 0 && fstat(fd, &status) == 0) {
+  if (fd >= 0 && fstat(fd, &status) == 0) {  // GCOVR_EXCL_BR_LINE: fstat of an open fd
     if (S_ISREG(status.st_mode))
       stream = fdopen(fd, mode);
     else
@@ -132,7 +132,8 @@ namespace {
 bool within_size_limit(std::size_t count) {
 #if !defined(_WIN32)
   struct rlimit limit;
-  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 &&  // GCOVR_EXCL_BR_LINE: cannot fail
+      limit.rlim_cur != RLIM_INFINITY)
     return limit.rlim_cur >= count;
 #endif
   (void)count;
@@ -206,7 +207,8 @@ void print_error(const Error& error, const char* file) {
   std::fflush(stdout);
   std::fputs("Error: ", stderr);
   std::fputs(error.text, stderr);
-  if (file == nullptr || error.why[0] == 0) return;
+  // Every error a program prints with its file has an explanation.
+  if (file == nullptr || error.why[0] == 0) return;  // GCOVR_EXCL_BR_LINE
   if (error.line > 0)
     std::fprintf(stderr, "%s:%d: %s\n", file, error.line, error.why);
   else

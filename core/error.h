@@ -34,7 +34,8 @@ struct Error {
 /// it was cut.
 inline void format_cut(char* out, std::size_t size, const char* format, va_list args) {
   int length = std::vsnprintf(out, size, format, args);
-  if (length >= 0 && static_cast<std::size_t>(length) >= size)
+  // No message holds what makes vsnprintf fail (a wide character, INT_MAX bytes).
+  if (length >= 0 && static_cast<std::size_t>(length) >= size)  // GCOVR_EXCL_BR_LINE
     std::memcpy(out + size - 4, "...", 4);
 }
 

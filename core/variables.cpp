@@ -36,7 +36,8 @@ std::size_t matching(const unsigned char* text, const char* name) {
 // The name's part in front of its first digit: "USER_MAP" of "USER_MAP3".
 std::size_t stem_length(const char* name) {
   std::size_t i = 0;
-  while (name[i] != 0 && (name[i] < '0' || name[i] > '9')) ++i;
+  // The names hold capitals, '_' and digits: none is below '0'.
+  while (name[i] != 0 && (name[i] < '0' || name[i] > '9')) ++i;  // GCOVR_EXCL_BR_LINE
   return i;
 }
 

@@ -6,7 +6,9 @@
 #   cmake -DSTEP=report -DSOURCE=... -DBUILD=... -DRUNS=... -DGCOVR=... -DGCOV=...
 #         -DJOBS=... -P coverage.cmake
 #     prints the lines and the branches of core/ and cli/ that the tests ran,
-#     and fails below 100% of the lines or 95% of the branches.
+#     and fails below 100% of the lines or of the branches: a branch no input
+#     can take is marked GCOVR_EXCL_BR_LINE in the source, with its reason in
+#     docs/testing.md, so that any other branch left untaken fails the report.
 # BUILD is the build tree, RUNS the directory in it where the runs as another
 # user keep their counts (tests/support/run_tool.cpp), a directory per run.
 if(STEP STREQUAL "reset")
@@ -38,15 +40,15 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "gcovr could not read the counts (status ${status})")
 endif()
 execute_process(COMMAND ${GCOVR} --root ${SOURCE} --add-tracefile ${BUILD}/coverage.json
-  --branches --txt --print-summary --fail-under-line 100 --fail-under-branch 95
+  --branches --txt --print-summary --fail-under-line 100 --fail-under-branch 100
   WORKING_DIRECTORY ${SOURCE} RESULT_VARIABLE status)
 # gcovr's status: 2 for the lines, 4 for the branches, 6 for both.
 if(status EQUAL 2)
   message(FATAL_ERROR "The tests run less than 100% of the lines")
 elseif(status EQUAL 4)
-  message(FATAL_ERROR "The tests take less than 95% of the branches")
+  message(FATAL_ERROR "The tests take less than 100% of the branches")
 elseif(status EQUAL 6)
-  message(FATAL_ERROR "The tests run less than 100% of the lines and take less than 95% of the "
+  message(FATAL_ERROR "The tests run less than 100% of the lines and take less than 100% of the "
           "branches")
 elseif(NOT status EQUAL 0)
   message(FATAL_ERROR "gcovr could not report (status ${status})")

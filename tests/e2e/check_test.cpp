@@ -367,7 +367,7 @@ TEST(Check, WarnsOfWhatARunDoesQuietly) {
        zero_end(2)},
       {"one byte right behind the zero byte, at the end", "USER_MAP1 = \"a\";\n\0;"s, 0,
        zero_end(2)},
-      {"only blanks and zero bytes behind a zero byte", "USER_MAP1 = \"dm1\";\r\0\n\0 \t\0"s, 0,
+      {"only blanks and zero bytes behind a zero byte", "USER_MAP1 = \"dm1\";\r\0\r\n\0 \t\0"s, 0,
        ""},
       {"a zero byte before any statement", "\n\0USER_MAP1 = \"a\";"s, 0, zero_end(2) + none},
       {"a value with a zero byte", "// maps\nUSER_MAP1 = \"d\0m2\";\n"s, 0,

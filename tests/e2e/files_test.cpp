@@ -3,10 +3,15 @@
 // and files whose read fails. Each gives its exact message and status, and
 // leaves progs.dat and userdefs.cfg as they were.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,7 +25,16 @@ namespace {
 
 const std::string kSettings = "USER_MAP1 = \"dm1\";\nNUM_USER_MOTD_LINES = \"1\";\n";
 
-enum class Kind { kReadOnly, kNoAccess, kDirectory, kFifo, kLinkToNull, kReadFails };
+enum class Kind {
+  kReadOnly,
+  kNoAccess,
+  kDirectory,
+  kFifo,
+  kSocket,
+  kLinkToNull,
+  kBlockDevice,
+  kReadFails
+};
 
 const char* name_of(Kind kind) {
   switch (kind) {
@@ -28,7 +42,9 @@ const char* name_of(Kind kind) {
     case Kind::kNoAccess: return "without any access";
     case Kind::kDirectory: return "a directory";
     case Kind::kFifo: return "a FIFO";
+    case Kind::kSocket: return "a socket";
     case Kind::kLinkToNull: return "a symbolic link to /dev/null";
+    case Kind::kBlockDevice: return "a block device";
     case Kind::kReadFails: return "a file whose first read fails";
   }
   return "";
@@ -47,9 +63,28 @@ void make(Kind kind, const std::string& path) {
       std::remove(path.c_str());
       ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);
       break;
+    // A socket bound at the path stays there once its descriptor is closed.
+    case Kind::kSocket: {
+      std::remove(path.c_str());
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+      std::strcpy(address.sun_path, path.c_str());
+      int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+      ASSERT_GE(fd, 0);
+      int bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+      close(fd);
+      ASSERT_EQ(bound, 0) << std::strerror(errno);
+      break;
+    }
     case Kind::kLinkToNull:
       std::remove(path.c_str());
       ASSERT_EQ(symlink("/dev/null", path.c_str()), 0);
+      break;
+    // Device 0:0, which no driver serves: it fails to open, with ENXIO.
+    case Kind::kBlockDevice:
+      std::remove(path.c_str());
+      ASSERT_EQ(mknod(path.c_str(), S_IFBLK | 0666, makedev(0, 0)), 0) << std::strerror(errno);
       break;
     // Opened, the process's own memory fails a read at offset 0 with EIO.
     case Kind::kReadFails:
@@ -106,10 +141,12 @@ std::string cannot_open(const std::string& file) { return "Error: Cannot open " 
 // A check's Cannot open, with the line that says why: what the file is, or
 // the system's reason.
 std::string cannot_check(const std::string& file, Kind kind) {
-  const char* why = kind == Kind::kDirectory    ? "Is a directory"
-                    : kind == Kind::kFifo       ? "Is a FIFO"
-                    : kind == Kind::kLinkToNull ? "Is a device"
-                                                : "Permission denied";
+  const char* why = kind == Kind::kDirectory     ? "Is a directory"
+                    : kind == Kind::kFifo        ? "Is a FIFO"
+                    : kind == Kind::kSocket      ? "Is a socket"
+                    : kind == Kind::kLinkToNull  ? "Is a device"
+                    : kind == Kind::kBlockDevice ? "Is not a regular file"
+                                                 : "Permission denied";
   return cannot_open(file) + file + ": " + why + "\n";
 }
 
@@ -153,7 +190,22 @@ TEST(Files, FifosAndDevicesAreRefusedWithoutWaiting) {
   if (runs_under_runner() && !runner_runs_linux())
     GTEST_SKIP() << "FIFOs and Linux devices are not files to a Windows program";
   check(refused(Kind::kFifo));
+  check(refused(Kind::kSocket));
   check(refused(Kind::kLinkToNull));
+}
+
+// A block device (made with mknod, which needs root) is neither opened nor
+// read; a check says only that it is no regular file.
+TEST(Files, BlockDevicesAreRefused) {
+  if (runs_under_runner() && !runner_runs_linux())
+    GTEST_SKIP() << "Linux devices are not files to a Windows program";
+  {
+    TempDir probe;
+    const std::string path = probe.file("device");
+    if (mknod(path.c_str(), S_IFBLK | 0666, makedev(0, 0)) != 0)
+      GTEST_SKIP() << "mknod cannot make a block device here: " << std::strerror(errno);
+  }
+  check(refused(Kind::kBlockDevice));
 }
 
 TEST(Files, AReadThatFailsIsReported) {

@@ -92,9 +92,11 @@ TEST(Surroundings, OutputThatCannotBeWrittenFailsTheRun) {
       {"VARNEL_BIN", {"--check"}},
       {"VARNEL_BIN", {"--help"}},
       {"VARNEL_BIN", {"--version"}},
+      {"VARNEL_BIN", {"--messages"}},
       {"VARNEL_SLOTS_BIN", {}},
       {"VARNEL_SLOTS_BIN", {"--help"}},
       {"VARNEL_SLOTS_BIN", {"--settings"}},
+      {"VARNEL_SLOTS_BIN", {"--messages"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + (c.args.empty() ? "" : " " + c.args[0]));

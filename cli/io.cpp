@@ -64,8 +64,9 @@ const char* kind_of(const struct stat& status) {
   if (S_ISFIFO(status.st_mode)) return "Is a FIFO";
   if (S_ISSOCK(status.st_mode)) return "Is a socket";
 #endif
-  if (S_ISCHR(status.st_mode)) return "Is a device";
-  return "Is not a regular file";
+  // What is left, the path being no regular file, is a character or a block
+  // device (a symbolic link counts as what it points at).
+  return "Is a device";
 }
 
 }  // namespace

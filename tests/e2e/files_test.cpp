@@ -145,7 +145,7 @@ std::string cannot_check(const std::string& file, Kind kind) {
                     : kind == Kind::kFifo        ? "Is a FIFO"
                     : kind == Kind::kSocket      ? "Is a socket"
                     : kind == Kind::kLinkToNull  ? "Is a device"
-                    : kind == Kind::kBlockDevice ? "Is not a regular file"
+                    : kind == Kind::kBlockDevice ? "Is a device"
                                                  : "Permission denied";
   return cannot_open(file) + file + ": " + why + "\n";
 }

@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstddef>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -17,16 +16,18 @@ inline constexpr std::size_t kErrorSize = 4400;
 inline constexpr std::size_t kExplanationSize = 320;
 
 /// No error (an empty text), or the message as printed behind "Error: ".
+/// Made with {}, which makes every field zero: no error, no explanation.
 struct Error {
-  char text[kErrorSize] = {};
+  char text[kErrorSize];
   /// What a check prints on a line of its own behind "FILE:LINE: " (or
   /// "FILE: " when `line` is 0): what was found and what is allowed. A run
   /// prints the message alone; "" when there is nothing to add.
-  char why[kExplanationSize] = {};
-  int line = 0;  ///< of the settings text the explanation concerns, 0 for none
+  char why[kExplanationSize];
+  int line;  ///< of the settings text the explanation concerns, 0 for none
   /// The variable the error concerns, by its index in the list of variables,
-  /// when the step that found it cannot tell its line; SIZE_MAX for none.
-  std::size_t slot = SIZE_MAX;
+  /// where the step that found it cannot tell its line (the message layout's
+  /// errors); the caller that knows the statements gives the line.
+  std::size_t slot;
   explicit operator bool() const { return text[0] != 0; }
 };
 
@@ -44,7 +45,7 @@ inline void format_cut(char* out, std::size_t size, const char* format, va_list 
 /// long for the buffer (only an argument of more than 4 KB makes one) ends in
 /// "...\n" where it was cut.
 __attribute__((format(printf, 1, 2))) inline Error make_error(const char* format, ...) {
-  Error error;
+  Error error{};
   va_list args;
   va_start(args, format);
   format_cut(error.text, sizeof error.text - 1, format, args);

@@ -45,7 +45,7 @@ bool slots_complete(const SlotTable& table) {
 }
 
 Error missing_slot_error() {
-  Error error;
+  Error error{};
   std::strcpy(error.text, kMissingSlotText);
   return error;
 }

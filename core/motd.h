@@ -10,7 +10,8 @@
 /// Checks NUM_USER_MOTD_LINES, installs the built-in help line for "0", moves
 /// every variant's lines into their final rows with a line feed appended and
 /// stores "3", "4" or "5" in the line-count slot; on an error nothing is
-/// written.
+/// written. Each error names in its `slot` the variable it concerns, and
+/// explains itself.
 Error arrange_motd(ProgramImage& image, const SlotTable& table);
 
 /// The operator's lines as a run arranged them, read back from the rows.

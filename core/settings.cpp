@@ -262,7 +262,7 @@ void reset_slots(ProgramImage& image, const SlotTable& table) {
 Error parse_settings(const SettingsText& text, const SlotTable& table, ProgramImage& image,
                      ParseNotes* notes) {
   reset_slots(image, table);
-  Error error;
+  Error error{};
   Parser p{text.bytes, text.length, text.cut, table, image, 0, 1, 0, Slot{}, error, notes, 0};
   if (std::memcmp(text.bytes, "\xEF\xBB\xBF", 3) == 0) p.position = 3;
   for (;;) {

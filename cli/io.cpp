@@ -78,20 +78,17 @@ Error open_file(const char* path, const char* mode, std::FILE*& stream, const ch
   int flags = (std::strchr(mode, '+') != nullptr ? O_RDWR : O_RDONLY) | O_BINARY | O_NONBLOCK;
   int fd = open(path, flags);
   stream = nullptr;
-  const char* reason = std::strerror(errno);
   struct stat status;
-  if (fd >= 0 && fstat(fd, &status) == 0) {  // GCOVR_EXCL_BR_LINE: fstat of an open fd
-    if (S_ISREG(status.st_mode))
-      stream = fdopen(fd, mode);
-    else
-      reason = kind_of(status);
-    if (stream == nullptr && S_ISREG(status.st_mode)) reason = std::strerror(errno);
-  }
+  const bool opened =
+      fd >= 0 && fstat(fd, &status) == 0;  // GCOVR_EXCL_BR_LINE: fstat of an open fd
+  if (opened && S_ISREG(status.st_mode)) stream = fdopen(fd, mode);
   if (stream != nullptr) return {};
+  // The reason of the call that failed, unless the path holds no regular
+  // file: then what stands there says more (Windows refuses a directory at
+  // the open already).
+  const char* reason = std::strerror(errno);
   if (fd >= 0) close(fd);
-  // Where the open itself failed (Windows refuses a directory so), what
-  // stands at the path says more than the system's reason.
-  if (fd < 0 && stat(path, &status) == 0 && !S_ISREG(status.st_mode)) reason = kind_of(status);
+  if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) reason = kind_of(status);
   Error error = make_error("Cannot open %s", name);
   explain(error, 0, "%s", reason);
   return error;

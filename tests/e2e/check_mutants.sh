@@ -49,8 +49,10 @@ at=$(grep -nxF '  return count > limit ? limit' "$code" | cut -d: -f1)
 git add tests/unit/scratch_test.cpp
 git commit -q -a -m "a limit that the test never reaches"
 
+# The plain debug build, which the scratch clone builds faster than the
+# sanitizers' one.
 status=0
-"$tool" --base HEAD~1 --jobs 1 --tests "$tests" "$code" >"$work/out" 2>"$work/err" || status=$?
+"$tool" --base HEAD~1 --jobs 1 --preset debug --tests "$tests" "$code" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq 1 ] || fail "a survivor gave exit status $status: $(said)"
 printf '%s\n' "$code:$at: survived" '  - return count > limit ? limit' \
   '  + return count >= limit ? limit' \
@@ -65,7 +67,7 @@ printf '%s\n' '' "file: $code" 'line:   return count > limit ? limit' \
   >>tests/equivalent-mutants.txt
 git commit -q -a -m "the limit's mutant listed as equivalent"
 status=0
-"$tool" --base HEAD~2 --jobs 1 --tests "$tests" "$code" >"$work/out" 2>"$work/err" || status=$?
+"$tool" --base HEAD~2 --jobs 1 --preset debug --tests "$tests" "$code" >"$work/out" 2>"$work/err" || status=$?
 [ "$status" -eq 0 ] || fail "a survivor listed as equivalent gave exit status $status: $(said)"
 echo "4 mutants: 3 killed, 0 survived, 0 unknown, 0 not viable, 1 listed as equivalent" >"$work/expected"
 cmp -s "$work/expected" "$work/out" || fail "the listed survivor was not counted so: $(said)"

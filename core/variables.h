@@ -60,7 +60,6 @@ constexpr std::size_t index_of(const char* name) {
   return kNoSlot;  // GCOVR_EXCL_LINE
 }
 
-inline constexpr std::size_t kSuicidesIndex = index_of("MAX_SUICIDES");
 inline constexpr std::size_t kLineCountIndex = index_of("NUM_USER_MOTD_LINES");
 
 inline constexpr int kMotdRows = 5;

@@ -277,6 +277,11 @@ TEST(SettingsBack, FilesARunCannotHaveLeft) {
       {"a map holding a line feed", with("USER_MAP4", 0, std::string("a\nb\0", 4)),
        refused("progs.dat",
                "USER_MAP4 holds a line feed, which a value in userdefs.cfg cannot hold")},
+      {"the last map holding a line feed", with("USER_MAP9", 0, std::string("a\nb\0", 4)),
+       refused("progs.dat",
+               "USER_MAP9 holds a line feed, which a value in userdefs.cfg cannot hold")},
+      {"the last line without its zero", with("USER_MOTD5_6", 0, std::string(41, 'x')),
+       refused("progs.dat", "USER_MOTD5_6 holds no zero byte in its 41 bytes")},
       // The marker text names a slot whose own marker lies further on and
       // decides: no slot moves, but a run of the map's value would refuse it.
       {"a map holding marker text", with("USER_MAP0", 0, std::string("xmtag43y\0", 9)),

@@ -37,6 +37,8 @@ inline const std::vector<RefusedSettings>& refused_settings() {
     std::string cut(16384 - 15, ' ');  // the value's second byte is the dropped 16384th
     cut += "USER_MAP1 = \"abc\";\n";
     cut.resize(20000, ' ');
+    std::string shown_ones;  // 20 bytes 0x01, as an explanation shows them
+    for (int i = 0; i < 20; ++i) shown_ones += "\\x01";
     return std::vector<RefusedSettings>{
         // Names.
         {"lower-case name", "max_suicides=\"1\";", "Unknown user var at line 1\n",
@@ -53,6 +55,13 @@ inline const std::vector<RefusedSettings>& refused_settings() {
          "\"MAX_\" " + kNoVariable},
         {"0x1A behind the last statement", "USER_MAP1=\"a\";\r\n\x1a",
          "Unknown user var at line 2\n", "\"\\x1A\" " + kNoVariable},
+        // What an explanation shows of a word: kShownMost bytes, "..." behind
+        // them when there are more; a word of four-character bytes fills its
+        // buffer to the last byte.
+        {"word of 20 bytes, shown whole", "user_motd_line_count = \"3\";",
+         "Unknown user var at line 1\n", "\"user_motd_line_count\" " + kNoVariable},
+        {"word of 24 control bytes, 20 shown and \"...\"", std::string(24, '\x01') + "=\"a\";",
+         "Unknown user var at line 1\n", "\"" + shown_ones + "...\" " + kNoVariable},
         {"USER_MAP and a blank", "USER_MAP = \"x\";", "Bad USER_MAP def at line 1\n",
          "\"USER_MAP\" is no map: the maps are USER_MAP0 to USER_MAP9", true},
         {"USER_MAP and a letter", "USER_MAPx=\"a\";", "Bad USER_MAP def at line 1\n",
@@ -143,6 +152,9 @@ inline const std::vector<RefusedSettings>& refused_settings() {
          "USER_MAP1 holds at most 15 characters, and its value has more"},
         {"value open at the end of the text", "USER_MAP1 = \"abc", "String too long at line 1\n",
          "the value of USER_MAP1 is not closed: the file ends inside it", true},
+        {"value as long as its slot, open at the end of the text", "MAX_SUICIDES = \"5",
+         "String too long at line 1\n",
+         "the value of MAX_SUICIDES is not closed: the file ends inside it"},
         {"value open after an escaped quote", "USER_MAP1=\"abc\\\"", "String too long at line 1\n",
          "the value of USER_MAP1 is not closed: the file ends inside it"},
         {"more than 16384 bytes, cut inside a value", cut, "String too long at line 1\n",

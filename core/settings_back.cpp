@@ -21,7 +21,6 @@ void write_statement(SettingsBack& out, std::size_t index, const unsigned char* 
     out.text[out.length++] = static_cast<char>(value[i]);
   }
   put("\";\n");
-  out.text[out.length] = 0;
 }
 
 }  // namespace
@@ -59,7 +58,6 @@ Error unsound_slot(const ProgramImage& image, const SlotTable& table, std::size_
 Error write_settings(const ProgramImage& image, const SlotTable& table, const char* file,
                      SettingsBack& out) {
   out.length = 0;
-  out.text[0] = 0;
   for (std::size_t index = 0; index < kSlotCount; ++index)
     if (Error error = unsound_slot(image, table, index, file)) return error;
   MotdLines lines;

@@ -7,7 +7,8 @@
 #include "core/error.h"
 #include "core/image.h"
 
-/// A settings text written from the slots of a patched progs.dat.
+/// A settings text written from the slots of a patched progs.dat: its
+/// `length` bytes, with no terminating zero, since each reader takes them so.
 struct SettingsBack {
   /// Room for every statement: 42 names, and values of 40 characters at most,
   /// each of them written as an escape at worst.
@@ -15,7 +16,7 @@ struct SettingsBack {
   std::size_t length = 0;
 };
 static_assert([] {
-  std::size_t most = 1;
+  std::size_t most = 0;
   for (const Variable& variable : kVariables) {
     std::size_t name = 0;
     while (variable.name[name] != 0) ++name;

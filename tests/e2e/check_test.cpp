@@ -203,6 +203,13 @@ TEST(Check, ManyFiles) {
        1,
        good + "Error: Cannot open missing.cfg\nmissing.cfg: No such file or directory\n"},
       {"the same file twice", {"--check", "good.cfg", "good.cfg"}, 0, good + good},
+      {"no warning carried on to the next file, which has fewer",
+       {"--check", "thrice.cfg", "warns.cfg", "good.cfg"},
+       0,
+       "Warning: thrice.cfg sets USER_MAP1 again at line 2\n"
+       "Warning: thrice.cfg sets USER_MAP1 again at line 3\nthrice.cfg: OK\n"
+       "Warning: warns.cfg sets USER_MAP1 again at line 2\nwarns.cfg: OK\n" +
+           good},
       {"standard input among files, read once",
        {"--check", "-", "good.cfg", "-"},
        0,
@@ -216,6 +223,8 @@ TEST(Check, ManyFiles) {
     write_file(game.file("good.cfg"), std::string("USER_MAP1 = \"dm1\";\n"));
     write_file(game.file("bad.cfg"), std::string("USER_MAP1 = \"dm1\";\nUSER_MAP2 = \"e1m1\" ;\n"));
     write_file(game.file("warns.cfg"), std::string("USER_MAP1 = \"a\";\nUSER_MAP1 = \"b\";\n"));
+    write_file(game.file("thrice.cfg"),
+               std::string("USER_MAP1 = \"a\";\nUSER_MAP1 = \"b\";\nUSER_MAP1 = \"c\";\n"));
     write_file(game.file("input"), std::string("USER_MAP3 = \"dm3\";\n"));
     RunOptions options;
     options.args = c.args;
@@ -241,6 +250,8 @@ TEST(Check, BadSettingsGiveTheRunsMessages) {
        "configs/bad.cfg:3: NUM_USER_MOTD_LINES is \"6\"; it may be \"0\" to \"5\"\n"},
       {"NUM_USER_MOTD_LINES = \"\";\n", "Bad NUM_USER_MOTD_LINES\n",
        "configs/bad.cfg:1: NUM_USER_MOTD_LINES is \"\"; it may be \"0\" to \"5\"\n"},
+      {"NUM_USER_MOTD_LINES = \" \";\n", "Bad NUM_USER_MOTD_LINES\n",
+       "configs/bad.cfg:1: NUM_USER_MOTD_LINES is \" \"; it may be \"0\" to \"5\"\n"},
       {"NUM_USER_MOTD_LINES = \"2\";\nUSER_MOTD2_3 = \"x\";\n\nUSER_MOTD2_3 = \"" + motd40 +
            "\";\n",
        "USER_MOTD2_3 is longer than 39 characters\n",

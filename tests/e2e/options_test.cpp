@@ -4,6 +4,7 @@
 // command line can change a file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -236,27 +237,41 @@ TEST(Options, VarnelSlotsRefusesAnUnknownOptionAndListsAFileNamedAsDotSlash) {
   for (const Case& c : cases) check(c);
 }
 
+// A message holds 4398 bytes at most in front of its line feed: a longer one
+// is printed as its first 4395 bytes and "...\n". `message` is the whole
+// message, with its line feed.
+std::string as_printed(const std::string& message) {
+  return message.size() <= 4399 ? message : message.substr(0, 4395) + "...\n";
+}
+
 // An argument longer than any message can hold (5000 bytes: more than a path
 // may be) still gives its error, cut short and ending in "...", with status 1
 // and nothing written; the text up to the cut is the message's own. A check
 // shows the first 4096 bytes of the name, in its error and its explanation.
+// The message that just fits is printed whole, the one a byte longer cut.
 TEST(Options, AnArgumentTooLongForItsMessageIsCutShort) {
   const std::string name(5000, 'x'), option = "-" + name;
   struct Long {
     const Program& program;
     std::vector<std::string> args;
-    std::string begins;
-    std::string explained;  // how the lines behind the first begin (the reason is the system's)
+    std::string message;    // the whole message, before any cut
+    std::string explained;  // how the lines behind it begin (the reason is the system's)
   };
   const std::string shown = name.substr(0, 4096) + "...";
+  // "Unknown argument ARG\n" and the usage line make 4399 bytes with this ARG.
+  const std::string fits = "-" + std::string(4399 - 18 - kVarnelUsage.size() - 1, 'y');
   const Long cases[] = {
-      {kVarnel, {option}, "Error: Unknown argument " + option.substr(0, 2000), ""},
-      {kVarnel, {"--check", name}, "Error: Cannot open " + shown, shown + ": "},
-      {kVarnelSlots, {option}, "Error: Unknown argument " + option.substr(0, 2000), ""},
-      {kVarnelSlots, {name}, "Error: Cannot open " + name.substr(0, 2000), ""},
+      {kVarnel, {option}, "Unknown argument " + option + "\n" + kVarnelUsage, ""},
+      {kVarnel, {fits}, "Unknown argument " + fits + "\n" + kVarnelUsage, ""},
+      {kVarnel, {fits + "y"}, "Unknown argument " + fits + "y\n" + kVarnelUsage, ""},
+      {kVarnel, {"--check", name}, "Cannot open " + shown + "\n", shown + ": "},
+      {kVarnelSlots, {option}, "Unknown argument " + option + "\n" + kSlotsUsage, ""},
+      {kVarnelSlots, {name}, "Cannot open " + name + "\n", ""},
   };
+  ASSERT_EQ(cases[1].message.size(), 4399u);
   for (const Long& c : cases) {
-    SCOPED_TRACE(std::string(c.program.name) + " " + c.args[0].substr(0, 12) + "...");
+    SCOPED_TRACE(std::string(c.program.name) + " " + c.args[0].substr(0, 12) + "... " +
+                 std::to_string(c.message.size()));
     Game game(complete_progs().bytes, "USER_MAP1 = \"dm1\";\n");
     RunOptions options;
     options.binary_variable = c.program.variable;
@@ -264,12 +279,9 @@ TEST(Options, AnArgumentTooLongForItsMessageIsCutShort) {
     RunResult result = game.run_with(options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    const std::string first = result.err.substr(0, result.err.find('\n') + 1);
-    EXPECT_EQ(first.substr(0, c.begins.size()), c.begins);
-    ASSERT_GE(first.size(), 4u);
-    EXPECT_EQ(first.substr(first.size() - 4), "...\n");
-    EXPECT_LT(first.size(), 5000u) << "not cut short";
-    const std::string rest = result.err.substr(first.size());
+    const std::string error = "Error: " + as_printed(c.message);
+    EXPECT_EQ(result.err.substr(0, error.size()), error);
+    const std::string rest = result.err.substr(std::min(error.size(), result.err.size()));
     EXPECT_EQ(rest.substr(0, c.explained.size()), c.explained);
     if (!c.explained.empty()) {
       EXPECT_EQ(rest.find('\n'), rest.size() - 1) << "a line of its own";

@@ -62,6 +62,21 @@ inline const std::vector<RefusedSettings>& refused_settings() {
          "Unknown user var at line 1\n", "\"user_motd_line_count\" " + kNoVariable},
         {"word of 24 control bytes, 20 shown and \"...\"", std::string(24, '\x01') + "=\"a\";",
          "Unknown user var at line 1\n", "\"" + shown_ones + "...\" " + kNoVariable},
+        {"tilde in front of a name", "~x = \"a\";", "Unknown user var at line 1\n",
+         "\"~x\" " + kNoVariable},
+        {"name of 22 bytes outside ASCII, 20 of them shown",
+         [] {
+           std::string name;
+           for (int i = 0; i < 11; ++i) name += "\xC3\x9C";
+           return name + " = \"a\";";
+         }(),
+         "Unknown user var at line 1\n",
+         [] {
+           std::string shown = "\"";
+           for (int i = 0; i < 10; ++i) shown += "\\xC3\\x9C";
+           return shown + "...\" " + kNoVariable;
+         }(),
+         true},
         {"USER_MAP and a blank", "USER_MAP = \"x\";", "Bad USER_MAP def at line 1\n",
          "\"USER_MAP\" is no map: the maps are USER_MAP0 to USER_MAP9", true},
         {"USER_MAP and a letter", "USER_MAPx=\"a\";", "Bad USER_MAP def at line 1\n",

@@ -237,6 +237,15 @@ TEST(Messages, VarnelSlotsShowsEveryByteOfTheRows) {
       {"a row without its zero runs on into the next",
        {{1, 1, forty_one}, {2, 1, "y\n\0"s}},
        {"  | " + forty_one + "y\n", kNoText, kNoText, kNoText, kNoText, kNoText}},
+      {"all five rows without their zeros, the longest text a message holds",
+       {{1, 6, std::string(41, 'a')},
+        {2, 6, std::string(41, 'b')},
+        {3, 6, std::string(41, 'c')},
+        {4, 6, std::string(41, 'd')},
+        {5, 6, std::string(41, 'e')}},
+       {kNoText, kNoText, kNoText, kNoText, kNoText,
+        "  | " + std::string(41, 'a') + std::string(41, 'b') + std::string(41, 'c') +
+            std::string(41, 'd') + std::string(41, 'e') + "\n"}},
   };
   for (const BytesCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,8 +7,9 @@
 # A wrong userdefs.cfg is refused, also among right ones and when its folder
 # is renamed, a right one passes, and every file's lines are shown as varnel
 # --check prints them, naming the file by its path in the repository, with no
-# line of the hook's own. Exits 77 (skipped), saying why, without
-# pre-commit, or when SOURCE_DIR is no git clone with a commit.
+# line of the hook's own; by hand, "-" among files is ./-, and without varnel
+# the hook fails, saying so on standard error. Exits 77 (skipped), saying why,
+# without pre-commit, or when SOURCE_DIR is no git clone with a commit.
 set -eu
 src=$(cd "$1" && pwd -P)
 varnel=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -199,4 +200,20 @@ done
 printf '%s' "$bad" >./-
 if "$src/hooks/varnel-check" - </dev/null >"$work/said" 2>&1; then fail "hooks/varnel-check passed a wrong file named -"; fi
 said "Error: Unknown user var at line 1" "a wrong file named -"
+# "-" among other files: ./- in its place, the files around it checked too.
+printf '%s' "$twice" >./-
+if "$src/hooks/varnel-check" wrong.cfg - right.cfg </dev/null >"$work/said" 2>&1; then
+  fail "hooks/varnel-check passed wrong.cfg - right.cfg"
+fi
+varnel --check wrong.cfg ./- right.cfg >"$work/expected" 2>&1 || :
+cmp -s "$work/expected" "$work/said" ||
+  fail "hooks/varnel-check wrong.cfg - right.cfg did not check wrong.cfg ./- right.cfg: $(cat "$work/said")"
+# Without varnel on PATH it fails, and says why on standard error alone.
+mkdir "$work/no-varnel"
+status=0
+PATH=$work/no-varnel "$src/hooks/varnel-check" right.cfg >"$work/said" 2>"$work/said.err" || status=$?
+[ $status -ne 0 ] || fail "hooks/varnel-check passed without varnel"
+[ ! -s "$work/said" ] || fail "hooks/varnel-check wrote on standard output without varnel: $(cat "$work/said")"
+[ "$(cat "$work/said.err")" = "varnel-check: varnel is not installed (no varnel on PATH)" ] ||
+  fail "hooks/varnel-check did not say that varnel is missing: $(cat "$work/said.err")"
 echo "check_pre_commit: pre-commit runs the hook varnel-check in both forms of README.md as it says"

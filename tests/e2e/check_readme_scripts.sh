@@ -4,11 +4,12 @@
 # built varnel, in a scratch repository:
 #   check_readme_scripts.sh README VARNEL
 # The hook must check what is staged of every userdefs.cfg that a commit adds,
-# changes or renames, at any path (any byte but NUL in a folder's name), not the
-# working copy, print what varnel --check prints of those paths and nothing of
-# its own, fail when any is wrong or git cannot give it the staged bytes, leave
-# no temporary file, and let through a commit that touches none; the loop must
-# name each file and fail when any is wrong.
+# changes, copies or renames, at any path (any byte but NUL in a folder's name),
+# not the working copy, print what varnel --check prints of those paths and
+# nothing of its own, fail when any is wrong, git cannot give it the staged
+# bytes or it has no temporary folder, leave no temporary file (also when ended
+# by a signal), and let through a commit that touches none; the loop must name
+# each file and fail when any is wrong.
 set -eu
 readme=$1
 varnel=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
@@ -171,6 +172,22 @@ names_error "a renamed folder whose userdefs.cfg is wrong" servers/arena2/userde
 git mv servers/arena2 servers/arena
 git checkout -q HEAD -- servers/arena/userdefs.cfg
 
+# With copies detected (diff.renames=copies, a setting of git's own), git
+# lists a new file much like one the commit changes as a copy of it: a wrong
+# copy is refused too.
+git config diff.renames copies
+printf '%s%s' "$long" 'USER_MAP4 = "dm4";
+' >servers/arena/userdefs.cfg
+mkdir servers/copy
+printf '%s%s' "$long" 'USER_MAP4 = "dm4" ;
+' >servers/copy/userdefs.cfg
+git add servers
+[ "$(git diff --cached --name-status | cut -c1 | tr -d '\n')" = MC ] ||
+  fail "git lists no copy of servers/arena/userdefs.cfg: $(git diff --cached --name-status)"
+refused "a wrong copy of a changed file" servers/arena/userdefs.cfg servers/copy/userdefs.cfg
+git config --unset diff.renames
+rm -r servers/copy
+
 # A folder whose name git quotes or reads as more than a name, at the top of
 # the repository: a letter beyond ASCII, a space, a tab, a double quote, a
 # line feed, a backslash, a leading "1:" (a stage number to git) and a
@@ -213,6 +230,31 @@ for step in diff checkout-index; do
   grep -q ': OK$' "$work/said" && fail "the hook checked a file when git $step failed: $(cat "$work/said")"
   [ -z "$(ls -A "$work/tmp")" ] || fail "the hook left its temporary files when git $step failed"
 done
+# Nor can it go on without its temporary folder.
+if TMPDIR=$work/no-such-folder .git/hooks/pre-commit >"$work/said" 2>&1; then
+  fail "the hook passed when it could not make its temporary folder: $(cat "$work/said")"
+fi
+grep -q ': OK$' "$work/said" && fail "the hook checked a file without its temporary folder: $(cat "$work/said")"
+# Ended by a signal (TERM here) while varnel checks the files, it fails, and
+# leaves no temporary file behind once varnel is done.
+mkdir "$work/slow-bin"
+printf '#!/bin/sh\n: >"%s/slow.started"\nwhile [ ! -e "%s/slow.go" ]; do sleep 0.1; done\nexec "%s" "$@"\n' \
+  "$work" "$work" "$varnel" >"$work/slow-bin/varnel"
+chmod +x "$work/slow-bin/varnel"
+PATH=$work/slow-bin:$PATH TMPDIR=$work/tmp .git/hooks/pre-commit >"$work/said" 2>&1 &
+hook=$!
+tries=0
+while [ ! -e "$work/slow.started" ]; do
+  tries=$((tries + 1))
+  [ $tries -le 600 ] || fail "the hook did not start varnel within a minute"
+  sleep 0.1
+done
+kill -TERM $hook
+: >"$work/slow.go"
+status=0
+wait $hook || status=$?
+[ $status -ne 0 ] || fail "the hook passed when ended by TERM: $(cat "$work/said")"
+[ -z "$(ls -A "$work/tmp")" ] || fail "the hook left its temporary files when ended by TERM"
 git reset -q
 git checkout -q -- .
 

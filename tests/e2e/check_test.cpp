@@ -237,6 +237,27 @@ TEST(Check, ManyFiles) {
   }
 }
 
+// More files than the process may hold open at once: each is closed once it
+// has been read, so the last is opened as the first was.
+TEST(Check, MoreFilesThanTheProcessMayHoldOpen) {
+  if (runs_under_runner()) GTEST_SKIP() << "the emulator needs descriptors of its own";
+  Game game(complete_progs().bytes, std::nullopt);
+  write_file(game.file("good.cfg"), std::string("USER_MAP1 = \"dm1\";\n"));
+  RunOptions options;
+  options.args = {"--check"};
+  options.open_files_limit = 16;
+  std::string lines;
+  for (int i = 0; i < 40; ++i) {
+    options.args.push_back("good.cfg");
+    lines += "good.cfg: OK\n";
+  }
+  RunResult result = game.run_with(options);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, lines);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(game.progs_untouched(), "");
+}
+
 // Each kind of message a run gives on its settings, with the same line; the
 // check explains it on one more line, at that line.
 TEST(Check, BadSettingsGiveTheRunsMessages) {

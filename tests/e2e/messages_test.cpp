@@ -237,6 +237,15 @@ TEST(Messages, VarnelSlotsShowsEveryByteOfTheRows) {
       {"a row without its zero runs on into the next",
        {{1, 1, forty_one}, {2, 1, "y\n\0"s}},
        {"  | " + forty_one + "y\n", kNoText, kNoText, kNoText, kNoText, kNoText}},
+      {"all five rows without their zeros, the longest text a message holds",
+       {{1, 6, std::string(41, 'a')},
+        {2, 6, std::string(41, 'b')},
+        {3, 6, std::string(41, 'c')},
+        {4, 6, std::string(41, 'd')},
+        {5, 6, std::string(41, 'e')}},
+       {kNoText, kNoText, kNoText, kNoText, kNoText,
+        "  | " + std::string(41, 'a') + std::string(41, 'b') + std::string(41, 'c') +
+            std::string(41, 'd') + std::string(41, 'e') + "\n"}},
   };
   for (const BytesCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -310,13 +319,13 @@ TEST(Messages, VarnelSlotsRefusesWhatItCannotShow) {
 
 // What a program shows on a terminal: run by script on a pseudo-terminal of
 // its own, in the game directory, with `environment` (env's arguments) in
-// front; the terminal's CR LF read as LF.
+// front and the shell's `redirections` behind; the terminal's CR LF read as LF.
 std::string on_terminal(const Game& game, const std::string& environment,
-                        const std::string& program) {
+                        const std::string& program, const std::string& redirections = "") {
   const std::string binary = tool_from_env(program.c_str());
   const std::string command = "cd '" + game.path() + "' && env " + environment +
-                              " SHELL=/bin/sh script -qec \"'" + binary +
-                              "' --messages\" /dev/null";
+                              " SHELL=/bin/sh script -qec \"'" + binary + "' --messages " +
+                              redirections + "\" /dev/null";
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return "(script could not be started)";
   std::string shown;
@@ -355,6 +364,10 @@ TEST(Messages, HighlightedOnATerminalUnlessNoColor) {
   EXPECT_EQ(on_terminal(game, "-u NO_COLOR", "VARNEL_BIN"), shown);
   EXPECT_EQ(on_terminal(game, "NO_COLOR=", "VARNEL_BIN"), shown);
   EXPECT_EQ(on_terminal(game, "NO_COLOR=1", "VARNEL_BIN"), plain);
+  // Standard output alone decides: on the terminal while standard input and
+  // error are not, and a pipe while they are on it.
+  EXPECT_EQ(on_terminal(game, "-u NO_COLOR", "VARNEL_BIN", "</dev/null 2>/dev/null"), shown);
+  EXPECT_EQ(on_terminal(game, "-u NO_COLOR", "VARNEL_BIN", "| cat"), plain);
   ASSERT_EQ(game.run().status, 0);
   EXPECT_EQ(on_terminal(game, "-u NO_COLOR", "VARNEL_SLOTS_BIN"), shown);
   EXPECT_EQ(on_terminal(game, "NO_COLOR=1", "VARNEL_SLOTS_BIN"), plain);

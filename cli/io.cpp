@@ -28,7 +28,7 @@
 #define O_NONBLOCK 0  // no FIFO in a Windows directory
 #endif
 
-bool guard_surroundings() {
+Error guard_surroundings() {
 #if !defined(_WIN32)
   // Past the limit a write fails, as a full disk makes it fail, and the run
   // says so; the signal would end it in the middle of progs.dat.
@@ -40,12 +40,13 @@ bool guard_surroundings() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;  // GCOVR_EXCL_BR_LINE: EBADF alone
     if (null < 0) null = open("/dev/null", O_RDWR);
-    if (null < 0 || (null != fd && dup2(null, fd) != fd)) return false;
+    if (null < 0 || (null != fd && dup2(null, fd) != fd))
+      return make_error("Cannot open %s", "/dev/null");
   }
 #endif
   // The Windows C runtime keeps descriptors 0 to 2 for the standard streams
   // even when a stream has no handle, so no file it opens can stand in for one.
-  return true;
+  return {};
 }
 
 bool asks_for_help(const char* argument) {

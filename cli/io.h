@@ -17,9 +17,9 @@
 
 /// Puts the null device on every standard stream that is closed, so that no
 /// file the program opens can take its place, and makes a write beyond the
-/// file-size limit an error rather than the end of the process; false when
-/// the null device cannot be opened.
-bool guard_surroundings();
+/// file-size limit an error rather than the end of the process; "Cannot open
+/// /dev/null" when the null device cannot be opened.
+Error guard_surroundings();
 
 /// True for the arguments that ask for help: -h, --help and /?.
 bool asks_for_help(const char* argument);

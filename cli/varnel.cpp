@@ -170,7 +170,7 @@ std::size_t report_changes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!guard_surroundings()) fail(make_error("Cannot open %s", "/dev/null"));
+  if (Error error = guard_surroundings()) fail(error);
   Command command;
   if (Error error = read_command(argc, argv, command)) fail(error);
   const Mode mode = command.mode;

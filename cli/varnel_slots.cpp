@@ -58,7 +58,7 @@ void print_settings(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!guard_surroundings()) fail(make_error("Cannot open %s", "/dev/null"));
+  if (Error error = guard_surroundings()) fail(error);
   // The one argument after --settings or --messages is its file, whatever it
   // looks like.
   const bool back = argc >= 2 && asks_for_settings(argv[1]);

@@ -15,6 +15,7 @@ src=$(cd "$1" && pwd -P)
 varnel=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 fail() { printf 'check_pre_commit: %s\n' "$*" >&2; exit 1; }
 skip() { printf 'check_pre_commit: skipped: %s\n' "$*"; exit 77; }
+. "$(dirname "$0")/hook_cases.sh"
 
 command -v pre-commit >/dev/null || skip "pre-commit is not installed (Debian's package pre-commit)"
 top=$(git -C "$src" rev-parse --show-toplevel 2>/dev/null) && [ "$(cd "$top" && pwd -P)" = "$src" ] ||
@@ -60,14 +61,6 @@ bad='THIS IS BAD
 twice='USER_MAP1 = "dm1";
 USER_MAP1 = "dm2";
 '
-long='// the arena server, for the evening league
-MAX_SUICIDES = "5";
-NUM_USER_MOTD_LINES = "1";
-USER_MOTD1_1 = "Welcome to the arena";
-USER_MAP1 = "dm1";
-USER_MAP2 = "dm2";
-USER_MAP3 = "dm3";
-'
 # commits WHAT: tries a commit of what is staged; its output is left in $work/said.
 commits() {
   git commit -q -m "$1" >"$work/said" 2>&1
@@ -90,9 +83,7 @@ as_varnel() {
 # names_error WHAT PATH: an error's explanation names PATH (a line feed shown
 # as "?"), with a line number.
 names_error() {
-  P="$(printf '%s' "$2" | tr '\n' '?'):" awk 'BEGIN { p = ENVIRON["P"] }
-    index($0, p) == 1 && substr($0, length(p) + 1) ~ /^[0-9]+: / { found = 1 }
-    END { exit !found }' "$work/said" || fail "$form: the error did not name $2 for $1: $(cat "$work/said")"
+  names_path_line "$2" "$work/said" || fail "$form: the error did not name $2 for $1: $(cat "$work/said")"
 }
 refused() { # WHAT WRONG...: the commit of what is staged fails, each WRONG named
   if commits "$1"; then fail "$form: pre-commit let through $1: $(cat "$work/said")"; fi

@@ -16,6 +16,7 @@ varnel=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 work=$(mktemp -d "${TMPDIR:-/tmp}/varnel-readme-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { printf 'check_readme_scripts: %s\n' "$*" >&2; exit 1; }
+. "$(dirname "$0")/hook_cases.sh"
 
 # The code blocks of the section, those indented by four spaces, each into a
 # file named by its first line: the hook begins with "#!", the line that
@@ -83,9 +84,7 @@ as_varnel() {
 # names_error WHAT PATH: the explanation of an error names PATH, as the
 # repository names it (a line feed shown as "?"), with a line number.
 names_error() {
-  P="$(printf '%s' "$2" | tr '\n' '?'):" awk 'BEGIN { p = ENVIRON["P"] }
-    index($0, p) == 1 && substr($0, length(p) + 1) ~ /^[0-9]+: / { found = 1 }
-    END { exit !found }' "$work/said" || fail "the hook's error did not name $2 for $1: $(cat "$work/said")"
+  names_path_line "$2" "$work/said" || fail "the hook's error did not name $2 for $1: $(cat "$work/said")"
 }
 refused() { # WHAT PATH...: each PATH staged, in the order git lists them, some wrong
   if commits "$1"; then fail "the hook let through $1: $(cat "$work/said")"; fi
@@ -147,14 +146,6 @@ rm -rf servers/a servers/b servers/c
 
 # A folder renamed in a commit that also breaks its userdefs.cfg, which git
 # lists as a rename: refused, under its new path.
-long='// the arena server, for the evening league
-MAX_SUICIDES = "5";
-NUM_USER_MOTD_LINES = "1";
-USER_MOTD1_1 = "Welcome to the arena";
-USER_MAP1 = "dm1";
-USER_MAP2 = "dm2";
-USER_MAP3 = "dm3";
-'
 printf '%s' "$long" >servers/arena/userdefs.cfg
 git add servers/arena/userdefs.cfg
 passes "a longer servers/arena/userdefs.cfg" servers/arena/userdefs.cfg

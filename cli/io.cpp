@@ -91,7 +91,7 @@ Error open_file(const char* path, const char* mode, std::FILE*& stream, const ch
   if (fd >= 0) close(fd);
   if (stat(path, &status) == 0 && !S_ISREG(status.st_mode)) reason = kind_of(status);
   Error error = make_error("Cannot open %s", name);
-  explain(error, 0, "%s", reason);
+  explain(error, "%s", reason);
   return error;
 }
 
@@ -101,7 +101,7 @@ Error load_bounded(std::FILE* stream, const char* name, unsigned char* buffer, s
   // A read error must not pass for a shorter file.
   if (!std::ferror(stream)) return {};
   Error error = make_error("Cannot read %s", name);
-  explain(error, 0, "%s", std::strerror(errno));
+  explain(error, "%s", std::strerror(errno));
   return error;
 }
 

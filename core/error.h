@@ -54,10 +54,9 @@ __attribute__((format(printf, 1, 2))) inline Error make_error(const char* format
   return error;
 }
 
-/// Sets the explanation of `error` that `format` gives, at `line` (0 for none).
-__attribute__((format(printf, 3, 4))) inline void explain(Error& error, int line,
-                                                          const char* format, ...) {
-  error.line = line;
+/// Sets the explanation of `error` that `format` gives; the step that knows
+/// the line it concerns, if any, sets `line`.
+__attribute__((format(printf, 2, 3))) inline void explain(Error& error, const char* format, ...) {
   va_list args;
   va_start(args, format);
   format_cut(error.why, sizeof error.why, format, args);

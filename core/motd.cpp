@@ -69,7 +69,7 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
   unsigned char n = slot_byte(image, count_slot, 0);
   if (n < '0' || n > '5') {
     Error error = make_error("Bad NUM_USER_MOTD_LINES");
-    explain(error, 0, "NUM_USER_MOTD_LINES is \"%s\"; it may be \"0\" to \"5\"",
+    explain(error, "NUM_USER_MOTD_LINES is \"%s\"; it may be \"0\" to \"5\"",
             shown(image.bytes + count_slot.offset, slot_length(image, count_slot)).text);
     error.slot = kLineCountIndex;
     return error;
@@ -89,7 +89,7 @@ Error arrange_motd(ProgramImage& image, const SlotTable& table) {
         const std::size_t index = motd_index(row, variant);
         Error error =
             make_error("USER_MOTD%c_%c is longer than 39 characters", '0' + row, '0' + variant);
-        explain(error, 0,
+        explain(error,
                 "%s holds %zu characters; a line that is shown holds at most %zu, for the line "
                 "feed it gets",
                 kVariables[index].name, length, slot.capacity - 1);

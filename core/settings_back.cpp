@@ -37,18 +37,18 @@ Error unsound_slot(const ProgramImage& image, const SlotTable& table, std::size_
   const char* variable = kVariables[index].name;
   Error error = make_error("The slots of %s are not laid out as a run leaves them", file);
   if (slot_byte(image, slot, length) != 0) {
-    explain(error, 0, "%s holds no zero byte in its %zu bytes", variable, slot.capacity + 1);
+    explain(error, "%s holds no zero byte in its %zu bytes", variable, slot.capacity + 1);
     return error;
   }
   // MAX_SUICIDES and the maps: a text a settings file can hold.
   if (index == kLineCountIndex || index >= motd_index(1, 1)) return {};
   if (std::memchr(value, '\n', length) != nullptr) {
-    explain(error, 0, "%s holds a line feed, which a value in userdefs.cfg cannot hold", variable);
+    explain(error, "%s holds a line feed, which a value in userdefs.cfg cannot hold", variable);
     return error;
   }
   std::size_t marker = marker_in(value, length);
   if (marker == length) return {};
-  explain(error, 0, "%s holds \"%s\", text that reads as the marker of a slot", variable,
+  explain(error, "%s holds \"%s\", text that reads as the marker of a slot", variable,
           kVariables[slot_named_by(value + marker + 1)].marker);
   return error;
 }
@@ -64,7 +64,7 @@ Error write_settings(const ProgramImage& image, const SlotTable& table, const ch
   if (!read_back_motd(image, table, lines)) {
     Error error = make_error("The slots of %s are not laid out as a run leaves them", file);
     const Slot& count = table.slots[kLineCountIndex];
-    explain(error, 0,
+    explain(error,
             "the message rows fit no layout a run leaves, with NUM_USER_MOTD_LINES "
             "holding \"%s\"",
             shown(image.bytes + count.offset, slot_length(image, count)).text);

@@ -118,11 +118,8 @@ for form in remote local; do
   # Several files in one commit: pre-commit passes them in an order of its
   # own, so the wrong one takes each place in turn; every file is checked and
   # the commit is refused.
-  mkdir -p servers/a servers/b servers/c
   for wrong in a b c; do
-    for name in a b c; do
-      if [ $name = $wrong ]; then printf '%s' "$bad"; else printf '%s' "$twice"; fi >servers/$name/userdefs.cfg
-    done
+    one_wrong_of_three $wrong
     git add servers
     refused "a wrong servers/$wrong/userdefs.cfg among right ones" servers/$wrong/userdefs.cfg
     as_varnel "a wrong servers/$wrong/userdefs.cfg among right ones" \

@@ -129,11 +129,8 @@ rm -rf servers/ctf
 
 # Several files in one commit: every one is checked, and one wrong file fails
 # the commit wherever it stands, first, between right ones, or last.
-mkdir -p servers/a servers/b servers/c
 for wrong in a b c; do
-  for name in a b c; do
-    if [ $name = $wrong ]; then printf '%s' "$bad"; else printf '%s' "$twice"; fi >servers/$name/userdefs.cfg
-  done
+  one_wrong_of_three $wrong
   git add servers
   refused "a wrong servers/$wrong/userdefs.cfg among right ones" \
     servers/a/userdefs.cfg servers/b/userdefs.cfg servers/c/userdefs.cfg

@@ -19,3 +19,13 @@ names_path_line() {
     index($0, p) == 1 && substr($0, length(p) + 1) ~ /^[0-9]+: / { found = 1 }
     END { exit !found }' "$2"
 }
+
+# one_wrong_of_three WRONG: servers/a, servers/b and servers/c each hold a
+# userdefs.cfg, the one of servers/WRONG the caller's $bad, the others its
+# $twice (right, with a warning).
+one_wrong_of_three() {
+  mkdir -p servers/a servers/b servers/c
+  for name in a b c; do
+    if [ "$name" = "$1" ]; then printf '%s' "$bad"; else printf '%s' "$twice"; fi >"servers/$name/userdefs.cfg"
+  done
+}
